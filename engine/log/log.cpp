@@ -1,0 +1,78 @@
+#include "engine/log/log.h"
+
+#include <memory>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+struct LogState {
+  std::mutex mutex;
+  Log::Hook hook;
+  LogLevel stderrLevel = LogLevel::Info;
+  std::unique_ptr<std::FILE, FileCloser> file;
+};
+
+LogState& State() {
+  // Never destroyed: threads and static destructors may still log during exit.
+  static auto* state = new LogState();
+  return *state;
+}
+
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "Info";
+    case LogLevel::Warning: return "Warning";
+    case LogLevel::Error: return "Error";
+    case LogLevel::Exception: return "Exception";
+  }
+  return "Info";
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  const std::string_view name = LogLevelName(level);
+  if (level >= s.stderrLevel) {
+    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
+                 static_cast<int>(message.size()), message.data());
+  }
+  if (s.file) {
+    std::fprintf(s.file.get(), "[%.*s] %.*s\n", static_cast<int>(name.size()), name.data(),
+                 static_cast<int>(message.size()), message.data());
+    std::fflush(s.file.get());
+  }
+  if (s.hook) s.hook(level, message);
+}
+
+void Log::SetHook(Hook hook) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.hook = std::move(hook);
+}
+
+void Log::SetStderrLevel(LogLevel level) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.stderrLevel = level;
+}
+
+bool Log::SetFile(const std::filesystem::path& path) {
+  LogState& s = State();
+  std::unique_ptr<std::FILE, FileCloser> file;
+  if (!path.empty()) {
+    file.reset(std::fopen(path.c_str(), "a"));
+    if (!file) return false;
+  }
+  std::lock_guard lock(s.mutex);
+  s.file = std::move(file);
+  return true;
+}
+
+}  // namespace engine
