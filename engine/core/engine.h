@@ -1,0 +1,123 @@
+// Engine: owns the scenes, resources, routines and time, and runs one frame per Step in a fixed
+// order (see docs/ARCHITECTURE.md, "One frame"). One engine runs at a time; game code reaches
+// it through Engine::Current() and the static facades (Time, GameObject::Find, ...).
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/core/behaviour_list.h"
+#include "engine/core/object_id.h"
+#include "engine/core/time.h"
+#include "engine/time/clock.h"
+
+namespace engine {
+
+class Behaviour;
+class DataAsset;
+class Object;
+class Resources;
+class RoutineScheduler;
+class SceneManager;
+
+class Engine {
+ public:
+  struct Options {
+    std::filesystem::path contentRoot = "content";
+  };
+
+  explicit Engine(std::unique_ptr<Clock> clock);
+  Engine(std::unique_ptr<Clock> clock, Options options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The running engine; null when none exists.
+  static Engine* Current();
+  /// Set first thing when quitting begins, before any OnApplicationQuit; never cleared.
+  static bool IsQuitting();
+
+  /// Runs one frame of `deltaSeconds` (the clock advances by it when it is a manual clock).
+  void Step(double deltaSeconds);
+  bool InFrame() const { return inFrame_; }
+
+  /// Application events: broadcast to every active and enabled behaviour, then to data assets.
+  void SetPaused(bool paused);
+  void SetFocused(bool focused);
+  bool paused() const { return paused_; }
+  bool focused() const { return focused_; }
+  /// Sets the quitting flag, sends OnApplicationQuit, destroys every scene, disables data assets.
+  void Quit();
+  bool hasQuit() const { return quit_; }
+
+  /// Thread-safe: `call` runs on the main thread in the next frame's routine phase.
+  void PostToMainThread(std::function<void()> call);
+  /// Runs every frame in the routine phase, after routines and delayed calls (web pumps, tasks).
+  int AddFrameHook(std::function<void()> hook);
+  void RemoveFrameHook(int id);
+  /// Called for pause (true), resume (false) and quit, after the behaviours and assets.
+  using AppListener = std::function<void(bool paused, bool quitting)>;
+  int AddApplicationListener(AppListener listener);
+
+  Clock& clock() { return *clock_; }
+  FrameTime& time() { return time_; }
+  double realtimeSinceStartup() const { return clock_->MonotonicSeconds() - startMonotonic_; }
+  SceneManager& scenes() { return *scenes_; }
+  Resources& resources() { return *resources_; }
+  RoutineScheduler& routines() { return *routines_; }
+  const std::filesystem::path& contentRoot() const { return options_.contentRoot; }
+
+ private:
+  friend class ObjectLifecycle;
+  friend class Behaviour;
+  friend class Resources;
+
+  struct Invoke {
+    ObjectId owner;
+    std::array<unsigned char, 2 * sizeof(void*)> key;
+    std::function<void()> call;
+    double due = 0.0;
+    float rate = -1.0f;
+    int64_t frame = 0;
+    bool cancelled = false;
+  };
+
+  void RunFixedSteps();
+  void RunStarts();
+  void RunInvokes();
+  void RunPosted();
+  void RunHooks();
+  void FlushDestroyed();
+  void BroadcastApplication(const std::function<void(Behaviour&)>& toBehaviour,
+                            const std::function<void(DataAsset&)>& toAsset);
+
+  std::unique_ptr<Clock> clock_;
+  Options options_;
+  FrameTime time_;
+  double startMonotonic_ = 0.0;
+  double fixedAccumulator_ = 0.0;
+  bool inFrame_ = false;
+  bool paused_ = false;
+  bool focused_ = true;
+  bool quit_ = false;
+
+  BehaviourList updates_, lateUpdates_, fixedUpdates_;
+  std::vector<ObjectId> pendingStarts_;
+  std::vector<ObjectId> destroyQueue_;
+  std::vector<Invoke> invokes_;
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+  std::vector<std::pair<int, std::function<void()>>> hooks_;
+  std::vector<std::pair<int, AppListener>> appListeners_;
+  int nextHookId_ = 1;
+
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<SceneManager> scenes_;
+};
+
+}  // namespace engine

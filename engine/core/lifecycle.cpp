@@ -1,0 +1,262 @@
+#include "engine/core/lifecycle.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+BehaviourList::Key KeyOf(const Behaviour& b, bool lateUpdate) {
+  return {lateUpdate ? b.GetType().executionOrder : 0, b.creationOrder()};
+}
+
+std::unique_ptr<GameObject> TakeFrom(std::vector<std::unique_ptr<GameObject>>& list,
+                                     const GameObject& object) {
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&](const std::unique_ptr<GameObject>& p) { return p.get() == &object; });
+  if (it == list.end()) return nullptr;
+  std::unique_ptr<GameObject> taken = std::move(*it);
+  list.erase(it);
+  return taken;
+}
+
+}  // namespace
+
+void ObjectLifecycle::Call(Behaviour& behaviour, std::string_view callback,
+                           const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Exception(std::string(callback) + " of '" + behaviour.name() + "' (" +
+                   behaviour.GetType().fullName + ") threw: " + e.what());
+  } catch (...) {
+    Log::Exception(std::string(callback) + " of '" + behaviour.name() + "' (" +
+                   behaviour.GetType().fullName + ") threw an unknown exception.");
+  }
+}
+
+void ObjectLifecycle::SetScene(GameObject& object, Scene* scene) {
+  object.scene_ = scene;
+  for (auto& child : object.children_) SetScene(*child, scene);
+}
+
+GameObject& ObjectLifecycle::Place(std::unique_ptr<GameObject> object, GameObject* parent,
+                                   Scene* scene) {
+  GameObject& placed = *object;
+  if (parent) {
+    placed.parent_ = parent;
+    SetScene(placed, parent->scene_);
+    parent->children_.push_back(std::move(object));
+  } else {
+    placed.parent_ = nullptr;
+    SetScene(placed, scene);
+    scene->roots_.push_back(std::move(object));
+  }
+  Refresh(placed);
+  return placed;
+}
+
+std::unique_ptr<GameObject> ObjectLifecycle::Detach(GameObject& object) {
+  if (object.parent_) return TakeFrom(object.parent_->children_, object);
+  if (object.scene_) return TakeFrom(object.scene_->roots_, object);
+  return nullptr;
+}
+
+void ObjectLifecycle::Reparent(GameObject& object, GameObject* parent, Scene* scene) {
+  for (GameObject* p = parent; p; p = p->parent_) {
+    if (p == &object) {
+      Log::Error("Cannot make '" + object.name() + "' a child of its own descendant.");
+      return;
+    }
+  }
+  std::unique_ptr<GameObject> owned = Detach(object);
+  if (!owned) return;
+  Place(std::move(owned), parent, parent ? parent->scene_ : scene);
+}
+
+void ObjectLifecycle::Refresh(GameObject& object) {
+  const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
+  RefreshTree(object, parentActive);
+}
+
+void ObjectLifecycle::RefreshTree(GameObject& object, bool parentActive) {
+  const bool active = object.activeSelf_ && parentActive && object.scene_ != nullptr;
+  if (active == object.activeInHierarchy_) return;
+  object.activeInHierarchy_ = active;
+  if (active) {
+    // Components added by a callback are activated by AddComponent itself.
+    const size_t count = object.components_.size();
+    for (size_t i = 0; i < count && i < object.components_.size(); ++i) {
+      if (!object.activeInHierarchy_) return;  // a callback deactivated it
+      auto* b = object.components_[i]->As<Behaviour>();
+      if (!b || b->IsDestroyed()) continue;
+      if (!b->awoken_) {
+        b->awoken_ = true;
+        Call(*b, "Awake", [b] { b->Awake(); });
+      }
+      if (object.activeInHierarchy_ && b->enabled_ && !b->enableDelivered_) DeliverEnable(*b);
+    }
+  } else {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+      auto* b = object.components_[i]->As<Behaviour>();
+      if (b && b->enableDelivered_) DeliverDisable(*b, true);
+    }
+  }
+  for (size_t i = 0; i < object.children_.size(); ++i) {
+    if (object.activeInHierarchy_ != active) return;  // a callback changed it; that call went on
+    RefreshTree(*object.children_[i], active);
+  }
+}
+
+void ObjectLifecycle::Activate(Component& component) {
+  auto* b = component.As<Behaviour>();
+  if (!b || !component.gameObject().activeInHierarchy()) return;
+  if (!b->awoken_) {
+    b->awoken_ = true;
+    Call(*b, "Awake", [b] { b->Awake(); });
+  }
+  if (b->gameObject().activeInHierarchy() && b->enabled_ && !b->enableDelivered_ &&
+      !b->IsDestroyed())
+    DeliverEnable(*b);
+}
+
+void ObjectLifecycle::SetEnabled(Behaviour& b, bool enabled) {
+  if (b.enabled_ == enabled) return;
+  b.enabled_ = enabled;
+  if (!b.awoken_ || !b.gameObject().activeInHierarchy()) return;
+  if (enabled && !b.enableDelivered_ && !b.IsDestroyed())
+    DeliverEnable(b);
+  else if (!enabled && b.enableDelivered_)
+    DeliverDisable(b, false);
+}
+
+void ObjectLifecycle::DeliverEnable(Behaviour& b) {
+  Engine* engine = Engine::Current();
+  b.enableDelivered_ = true;
+  if (engine) {
+    if (b.started_) {
+      const uint32_t flags = b.GetType().callbacks;
+      if (flags & kHasUpdate) engine->updates_.Add(&b, KeyOf(b, false));
+      if (flags & kHasLateUpdate) engine->lateUpdates_.Add(&b, KeyOf(b, true));
+      if (flags & kHasFixedUpdate) engine->fixedUpdates_.Add(&b, KeyOf(b, false));
+    } else {
+      engine->pendingStarts_.push_back(b.id());
+    }
+  }
+  Call(b, "OnEnable", [&b] { b.OnEnable(); });
+}
+
+void ObjectLifecycle::DeliverDisable(Behaviour& b, bool stopRoutines) {
+  Engine* engine = Engine::Current();
+  b.enableDelivered_ = false;
+  if (engine && b.started_) {
+    const uint32_t flags = b.GetType().callbacks;
+    if (flags & kHasUpdate) engine->updates_.Remove(&b, KeyOf(b, false));
+    if (flags & kHasLateUpdate) engine->lateUpdates_.Remove(&b, KeyOf(b, true));
+    if (flags & kHasFixedUpdate) engine->fixedUpdates_.Remove(&b, KeyOf(b, false));
+  }
+  Call(b, "OnDisable", [&b] { b.OnDisable(); });
+  if (stopRoutines && engine) engine->routines().StopAll(b.id());
+}
+
+void ObjectLifecycle::MarkDestroyed(GameObject& object) {
+  object.destroyed_ = true;
+  for (auto& c : object.components_) c->destroyed_ = true;
+  for (auto& child : object.children_) MarkDestroyed(*child);
+}
+
+void ObjectLifecycle::RequestDestroy(Object& object) {
+  if (object.destroyed_) return;
+  if (object.IsA<Transform>()) {
+    Log::Error("A Transform cannot be destroyed; destroy its game object instead ('" +
+               object.name() + "').");
+    return;
+  }
+  Engine* engine = Engine::Current();
+  if (auto* go = object.As<GameObject>())
+    MarkDestroyed(*go);
+  else
+    object.destroyed_ = true;
+  if (engine && engine->InFrame())
+    engine->destroyQueue_.push_back(object.id());
+  else
+    DestroyNow(object);
+}
+
+void ObjectLifecycle::RunDestroyCallbacks(Component& component) {
+  auto* b = component.As<Behaviour>();
+  if (!b) return;
+  if (b->enableDelivered_) DeliverDisable(*b, true);
+  if (b->awoken_ && !b->destroyDelivered_) {
+    b->destroyDelivered_ = true;
+    Call(*b, "OnDestroy", [b] { b->OnDestroy(); });
+  }
+  if (Engine* engine = Engine::Current()) {
+    engine->routines().StopAll(b->id());
+    b->CancelInvoke();
+  }
+}
+
+void ObjectLifecycle::RunDestroyCallbacks(GameObject& object) {
+  for (size_t i = 0; i < object.children_.size(); ++i) RunDestroyCallbacks(*object.children_[i]);
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    auto* b = object.components_[i]->As<Behaviour>();
+    if (b && b->enableDelivered_) DeliverDisable(*b, true);
+  }
+  for (size_t i = 0; i < object.components_.size(); ++i)
+    RunDestroyCallbacks(*object.components_[i]);
+  object.activeInHierarchy_ = false;
+}
+
+void ObjectLifecycle::DestroyNow(Object& object) {
+  object.destroyed_ = true;
+  if (auto* go = object.As<GameObject>()) {
+    MarkDestroyed(*go);
+    const ObjectId id = go->id();
+    RunDestroyCallbacks(*go);
+    // A callback may already have freed it.
+    if (auto* alive = static_cast<GameObject*>(ObjectTable::Find(id))) {
+      std::unique_ptr<GameObject> owned = Detach(*alive);
+      owned.reset();
+    }
+    return;
+  }
+  if (auto* component = object.As<Component>()) {
+    if (component->IsA<Transform>()) return;
+    const ObjectId id = component->id();
+    RunDestroyCallbacks(*component);
+    if (!ObjectTable::Find(id)) return;
+    auto& list = component->gameObject().components_;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
+    if (it != list.end()) {
+      std::unique_ptr<Component> owned = std::move(*it);
+      list.erase(it);
+    }
+    return;
+  }
+  Log::Warning("Destroy of '" + object.name() + "' (" + object.GetType().fullName +
+               ") is not supported; it stays alive.");
+}
+
+void ObjectLifecycle::DestroySceneObjects(Scene& scene) {
+  for (size_t i = 0; i < scene.roots_.size(); ++i) {
+    MarkDestroyed(*scene.roots_[i]);
+    RunDestroyCallbacks(*scene.roots_[i]);
+  }
+  // Callbacks may have added roots; they go too, without callbacks of their own.
+  std::vector<std::unique_ptr<GameObject>> roots;
+  roots.swap(scene.roots_);
+  roots.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#include "engine/core/resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/content_builder.h"
+#include "engine/core/json_text.h"
+#include "engine/core/template.h"
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+const char* const kTextExtensions[] = {".txt", ".tsv", ".csv"};
+
+std::string Normalize(std::string_view path) {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  return std::string(path);
+}
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  out = buffer.str();
+  return true;
+}
+
+template <class F>
+void CallAsset(DataAsset& asset, const char* callback, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Exception(std::string(callback) + " of asset '" + asset.name() + "' (" +
+                   asset.GetType().fullName + ") threw: " + e.what());
+  }
+}
+
+}  // namespace
+
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+
+Resources::~Resources() { UnloadAll(); }
+
+Object* Resources::Load(std::string_view rawPath, const TypeInfo& type) {
+  const std::string path = Normalize(rawPath);
+  auto it = cache_.find(path);
+  DataAsset* asset = nullptr;
+  if (it != cache_.end()) {
+    asset = it->second.get();
+  } else if (!loading_.contains(path)) {
+    asset = LoadUncached(path);
+  }
+  return asset && asset->IsA(type) ? asset : nullptr;
+}
+
+DataAsset* Resources::LoadUncached(const std::string& path) {
+  const std::filesystem::path base = root_ / path;
+  const std::string name = std::filesystem::path(path).filename().string();
+  std::filesystem::path jsonFile = base;
+  jsonFile += ".json";
+  std::string text;
+  if (ReadWholeFile(jsonFile, text)) {
+    nlohmann::json document;
+    std::string error;
+    if (!JsonText::Parse(text, document, &error) || !document.is_object()) {
+      Log::Error("Cannot load resource \"" + path + "\": " + jsonFile.string() + ": " +
+                 (error.empty() ? "expected a JSON object" : error));
+      cache_[path] = nullptr;
+      return nullptr;
+    }
+    auto typeIt = document.find("type");
+    if (typeIt == document.end()) {
+      auto templ = std::make_unique<Template>(jsonFile.string(), std::move(document));
+      templ->SetName(name);
+      templ->resourcePath_ = path;
+      Template* result = templ.get();
+      cache_[path] = std::move(templ);
+      return result;
+    }
+    const TypeInfo* type = typeIt->is_string() ? TypeRegistry::Find(typeIt->get<std::string>())
+                                               : nullptr;
+    if (!type || !type->create || !type->IsA(DataAsset::StaticType())) {
+      Log::Error("Cannot load resource \"" + path + "\": " + jsonFile.string() +
+                 ": \"type\" is not a known data asset type");
+      cache_[path] = nullptr;
+      return nullptr;
+    }
+    std::unique_ptr<Object> created = type->create();
+    std::unique_ptr<DataAsset> asset(static_cast<DataAsset*>(created.release()));
+    asset->SetName(name);
+    asset->resourcePath_ = path;
+    // Assets may refer to each other in a cycle; a path being read is not read again.
+    loading_.insert(path);
+    ContentBuilder builder(this, jsonFile.string(), strict_);
+    const bool ok = builder.ReadObject(*asset, document);
+    loading_.erase(path);
+    if (!ok) {
+      Log::Error("Cannot load resource \"" + path + "\": " + builder.error());
+      cache_[path] = nullptr;
+      return nullptr;
+    }
+    DataAsset* result = asset.get();
+    cache_[path] = std::move(asset);
+    Enable(*result);
+    return ObjectTable::Find(result->id()) ? result : nullptr;
+  }
+  for (const char* ext : kTextExtensions) {
+    std::filesystem::path file = base;
+    file += ext;
+    if (ReadWholeFile(file, text)) {
+      auto asset = std::make_unique<TextAsset>(std::move(text));
+      asset->SetName(name);
+      asset->resourcePath_ = path;
+      TextAsset* result = asset.get();
+      cache_[path] = std::move(asset);
+      return result;
+    }
+  }
+  return nullptr;
+}
+
+void Resources::Enable(DataAsset& asset) {
+  CallAsset(asset, "Awake", [&] { asset.Awake(); });
+  asset.enabled_ = true;
+  CallAsset(asset, "OnEnable", [&] { asset.OnEnable(); });
+}
+
+DataAsset* Resources::Add(std::string path, std::unique_ptr<DataAsset> asset) {
+  path = Normalize(path);
+  auto& slot = cache_[path];
+  if (slot) return slot.get();
+  asset->resourcePath_ = path;
+  if (asset->name().empty()) asset->SetName(std::filesystem::path(path).filename().string());
+  slot = std::move(asset);
+  DataAsset* result = slot.get();
+  Enable(*result);
+  return result;
+}
+
+std::vector<std::string> Resources::ListAll() const {
+  std::vector<std::string> paths;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(root_, ec)) return paths;
+  for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (!it->is_regular_file()) continue;
+    const auto ext = it->path().extension().string();
+    const bool known = ext == ".json" || std::find(std::begin(kTextExtensions),
+                                                   std::end(kTextExtensions),
+                                                   ext) != std::end(kTextExtensions);
+    if (!known) continue;
+    auto relative = std::filesystem::relative(it->path(), root_, ec);
+    relative.replace_extension();
+    paths.push_back(relative.generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  return paths;
+}
+
+std::vector<Object*> Resources::LoadAll(std::string_view folder, const TypeInfo& type) {
+  const std::string prefix = Normalize(folder);
+  std::vector<Object*> found;
+  for (const std::string& path : ListAll()) {
+    if (!prefix.empty() && path.rfind(prefix + "/", 0) != 0) continue;
+    if (Object* asset = Load(path, type)) found.push_back(asset);
+  }
+  return found;
+}
+
+void Resources::DisableAll() {
+  for (auto& [path, asset] : cache_) {
+    if (!asset || !asset->enabled_) continue;
+    asset->enabled_ = false;
+    CallAsset(*asset, "OnDisable", [&] { asset->OnDisable(); });
+  }
+}
+
+void Resources::UnloadAll() {
+  DisableAll();
+  for (auto& [path, asset] : cache_)
+    if (asset) CallAsset(*asset, "OnDestroy", [&] { asset->OnDestroy(); });
+  cache_.clear();
+}
+
+}  // namespace engine

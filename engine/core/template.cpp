@@ -1,0 +1,29 @@
+#include "engine/core/template.h"
+
+#include "engine/core/content_builder.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/lifecycle.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/transform.h"
+#include "engine/log/log.h"
+
+namespace engine {
+
+GameObject* Instantiate(const Template& source, Transform* parent) {
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;
+  ContentBuilder builder(&engine->resources(), source.source(), engine->resources().strict());
+  std::unique_ptr<GameObject> tree = builder.Build(source.description());
+  if (!tree) {
+    Log::Error("Cannot instantiate '" + source.name() + "': " + builder.error());
+    return nullptr;
+  }
+  if (parent) return &ObjectLifecycle::Place(std::move(tree), &parent->gameObject(), nullptr);
+  Scene* scene = engine->scenes().activeScene();
+  if (!scene) scene = &engine->scenes().CreateScene("Untitled");
+  return &ObjectLifecycle::Place(std::move(tree), nullptr, scene);
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/lifecycle.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/type_registration.h"
+
+namespace engine {
+
+ENGINE_REGISTER_TYPE(Transform, "Engine.Transform")
+
+Transform* Transform::parent() const {
+  GameObject* p = gameObject().parent_;
+  return p ? &p->transform() : nullptr;
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (Transform* p = t->parent()) t = p;
+  return *t;
+}
+
+size_t Transform::childCount() const { return gameObject().children_.size(); }
+
+Transform& Transform::GetChild(size_t index) const {
+  return gameObject().children_.at(index)->transform();
+}
+
+std::vector<std::unique_ptr<GameObject>>* Transform::OwningList(GameObject& go) {
+  if (go.parent_) return &go.parent_->children_;
+  if (go.scene_) return &go.scene_->roots_;
+  return nullptr;
+}
+
+size_t Transform::GetSiblingIndex() const {
+  auto* list = OwningList(gameObject());
+  if (!list) return 0;
+  for (size_t i = 0; i < list->size(); ++i)
+    if ((*list)[i].get() == &gameObject()) return i;
+  return 0;
+}
+
+void Transform::SetSiblingIndex(size_t index) {
+  GameObject& go = gameObject();
+  auto* list = OwningList(go);
+  if (!list) return;
+  auto it = std::find_if(list->begin(), list->end(),
+                         [&](const std::unique_ptr<GameObject>& p) { return p.get() == &go; });
+  if (it == list->end()) return;
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  list->erase(it);
+  index = std::min(index, list->size());
+  list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Transform* Transform::Find(std::string_view path) const {
+  GameObject* found = gameObject().FindChild(path);
+  return found ? &found->transform() : nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t == &ancestor) return true;
+  return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  const Vector3 worldPosition = position();
+  const Quaternion worldRotation = rotation();
+  const Vector3 worldScale = lossyScale();
+  GameObject& go = gameObject();
+  Scene* scene = go.scene();
+  if (!newParent) {
+    Engine* engine = Engine::Current();
+    if (engine && engine->scenes().activeScene()) scene = engine->scenes().activeScene();
+  }
+  ObjectLifecycle::Reparent(go, newParent ? &newParent->gameObject() : nullptr, scene);
+  if (worldPositionStays) {
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+    const Vector3 parentScale = parent() ? parent()->lossyScale() : Vector3::one;
+    auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    localScale = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                  safeDiv(worldScale.z, parentScale.z)};
+  }
+}
+
+Vector3 Transform::position() const {
+  Transform* p = parent();
+  return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const Vector3& world) {
+  Transform* p = parent();
+  localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+  Transform* p = parent();
+  return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+  Transform* p = parent();
+  localRotation = p ? Quaternion::Inverse(p->rotation()) * world : world;
+}
+
+Vector3 Transform::lossyScale() const {
+  Transform* p = parent();
+  return p ? Vector3::Scale(p->lossyScale(), localScale) : localScale;
+}
+
+Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
+void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Quaternion::Euler(d)); }
+Vector3 Transform::localEulerAngles() const { return localRotation.eulerAngles(); }
+void Transform::SetLocalEulerAngles(const Vector3& d) { localRotation = Quaternion::Euler(d); }
+
+Vector3 Transform::forward() const { return rotation() * Vector3::forward; }
+Vector3 Transform::right() const { return rotation() * Vector3::right; }
+Vector3 Transform::up() const { return rotation() * Vector3::up; }
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+  return position() + rotation() * Vector3::Scale(lossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  const Vector3 s = lossyScale();
+  const Vector3 v = Quaternion::Inverse(rotation()) * (world - position());
+  auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+  return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
+}
+
+Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
+  return Quaternion::Inverse(rotation()) * world;
+}
+
+void Transform::Translate(const Vector3& delta, bool relativeToSelf) {
+  SetPosition(position() + (relativeToSelf ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool relativeToSelf) {
+  const Quaternion q = Quaternion::Euler(eulerDegrees);
+  if (relativeToSelf)
+    localRotation = localRotation * q;
+  else
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
+  const Vector3 dir = worldTarget - position();
+  if (dir.sqrMagnitude() > 0.0f) SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// Bounds: an axis-aligned box held as its centre and extents (half its size). The constructor
+// takes the full size. Contains and Intersects include the faces, so boxes that only touch
+// intersect. == is approximate, as for Vector3.
+#pragma once
+
+#include "engine/math/vector3.h"
+
+namespace engine {
+
+struct Bounds {
+  Vector3 center;
+  Vector3 extents;
+
+  constexpr Bounds() = default;
+  constexpr Bounds(const Vector3& center_, const Vector3& size)
+      : center(center_), extents(size * 0.5f) {}
+
+  constexpr Vector3 size() const { return extents * 2.0f; }
+  /// Resizes about the centre, which stays.
+  constexpr void SetSize(const Vector3& value) { extents = value * 0.5f; }
+  constexpr Vector3 min() const { return center - extents; }
+  constexpr Vector3 max() const { return center + extents; }
+  /// Moves the minimum corner; the maximum corner stays.
+  constexpr void SetMin(const Vector3& value) { SetMinMax(value, max()); }
+  /// Moves the maximum corner; the minimum corner stays.
+  constexpr void SetMax(const Vector3& value) { SetMinMax(min(), value); }
+  constexpr void SetMinMax(const Vector3& minCorner, const Vector3& maxCorner) {
+    extents = (maxCorner - minCorner) * 0.5f;
+    center = minCorner + extents;
+  }
+
+  /// Grows the box just enough to hold the point.
+  void Encapsulate(const Vector3& point);
+  /// Grows the box just enough to hold the other box.
+  void Encapsulate(const Bounds& other);
+  /// Grows the size by amount along every axis (the extents by half of it).
+  void Expand(float amount);
+  void Expand(const Vector3& amount);
+  /// Inside or on a face.
+  bool Contains(const Vector3& point) const;
+  /// The boxes share at least a point.
+  bool Intersects(const Bounds& other) const;
+  /// The point of the box nearest to point (point itself when inside).
+  Vector3 ClosestPoint(const Vector3& point) const;
+  /// Squared distance from the box to point; 0 inside.
+  float SqrDistance(const Vector3& point) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("center", center);
+    v("extents", extents);
+  }
+};
+
+constexpr bool operator==(const Bounds& a, const Bounds& b) {
+  return a.center == b.center && a.extents == b.extents;
+}
+
+}  // namespace engine

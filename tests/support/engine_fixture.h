@@ -1,0 +1,46 @@
+// EngineFixture: a fresh engine on a manual clock for each test, with the log captured and the
+// frame stepped explicitly.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+#include "engine/time/clock.h"
+#include "tests/support/log_capture.h"
+
+namespace testing_support {
+
+class EngineFixture : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  EngineFixture();
+  ~EngineFixture() override;
+
+  engine::Engine& Engine() { return *engine_; }
+  engine::ManualClock& Clock() { return *clock_; }
+  engine::Scene& MainScene();
+
+  void StepFrames(int frames, double dt = kFrame);
+  /// Steps frames of `dt` until `seconds` of clock time have passed.
+  void RunFor(double seconds, double dt = kFrame);
+  /// Steps until `done` holds, at most `limitSeconds` of clock time; returns whether it held.
+  bool RunUntil(const std::function<bool()>& done, double limitSeconds = 10.0,
+                double dt = kFrame);
+
+  /// The engine is rebuilt on another content root (for content tests).
+  void ResetEngine(const std::filesystem::path& contentRoot);
+
+  LogCapture log_;
+
+ private:
+  engine::ManualClock* clock_ = nullptr;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace testing_support
