@@ -11,9 +11,13 @@ void Bounds::Encapsulate(const Bounds& other) {
   Encapsulate(other.max());
 }
 
-void Bounds::Expand(float amount) { Expand(Vector3(amount, amount, amount)); }
+void Bounds::Expand(float amount) {
+  Expand(Vector3(amount, amount, amount));
+}
 
-void Bounds::Expand(const Vector3& amount) { extents += amount * 0.5f; }
+void Bounds::Expand(const Vector3& amount) {
+  extents += amount * 0.5f;
+}
 
 bool Bounds::Contains(const Vector3& point) const {
   const Vector3 low = min();

@@ -47,12 +47,24 @@ Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
     const float t = v * (1.0f - s * (1.0f - f));
     // sector is 6 only when rounding lifts a hue just below 1 to 1: red again.
     switch (sector % 6) {
-      case 0: result = {v, t, p}; break;
-      case 1: result = {q, v, p}; break;
-      case 2: result = {p, v, t}; break;
-      case 3: result = {p, q, v}; break;
-      case 4: result = {t, p, v}; break;
-      default: result = {v, p, q}; break;
+      case 0:
+        result = {v, t, p};
+        break;
+      case 1:
+        result = {q, v, p};
+        break;
+      case 2:
+        result = {p, v, t};
+        break;
+      case 3:
+        result = {p, q, v};
+        break;
+      case 4:
+        result = {t, p, v};
+        break;
+      default:
+        result = {v, p, q};
+        break;
     }
   }
   if (!hdr) {

@@ -82,15 +82,33 @@ constexpr Color operator-(const Color& x, const Color& y) {
 constexpr Color operator*(const Color& x, const Color& y) {
   return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a};
 }
-constexpr Color operator-(const Color& x) { return {-x.r, -x.g, -x.b, -x.a}; }
-constexpr Color operator*(const Color& x, float d) { return {x.r * d, x.g * d, x.b * d, x.a * d}; }
-constexpr Color operator*(float d, const Color& x) { return x * d; }
-constexpr Color operator/(const Color& x, float d) { return {x.r / d, x.g / d, x.b / d, x.a / d}; }
-constexpr Color& operator+=(Color& x, const Color& y) { return x = x + y; }
-constexpr Color& operator-=(Color& x, const Color& y) { return x = x - y; }
-constexpr Color& operator*=(Color& x, const Color& y) { return x = x * y; }
-constexpr Color& operator*=(Color& x, float d) { return x = x * d; }
-constexpr Color& operator/=(Color& x, float d) { return x = x / d; }
+constexpr Color operator-(const Color& x) {
+  return {-x.r, -x.g, -x.b, -x.a};
+}
+constexpr Color operator*(const Color& x, float d) {
+  return {x.r * d, x.g * d, x.b * d, x.a * d};
+}
+constexpr Color operator*(float d, const Color& x) {
+  return x * d;
+}
+constexpr Color operator/(const Color& x, float d) {
+  return {x.r / d, x.g / d, x.b / d, x.a / d};
+}
+constexpr Color& operator+=(Color& x, const Color& y) {
+  return x = x + y;
+}
+constexpr Color& operator-=(Color& x, const Color& y) {
+  return x = x - y;
+}
+constexpr Color& operator*=(Color& x, const Color& y) {
+  return x = x * y;
+}
+constexpr Color& operator*=(Color& x, float d) {
+  return x = x * d;
+}
+constexpr Color& operator/=(Color& x, float d) {
+  return x = x / d;
+}
 constexpr bool operator==(const Color& x, const Color& y) {
   return static_cast<Vector4>(x) == static_cast<Vector4>(y);
 }

@@ -14,9 +14,15 @@
 
 namespace engine {
 
-inline glm::vec2 ToGlm(const Vector2& v) { return {v.x, v.y}; }
-inline glm::vec3 ToGlm(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline glm::vec4 ToGlm(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
+inline glm::vec2 ToGlm(const Vector2& v) {
+  return {v.x, v.y};
+}
+inline glm::vec3 ToGlm(const Vector3& v) {
+  return {v.x, v.y, v.z};
+}
+inline glm::vec4 ToGlm(const Vector4& v) {
+  return {v.x, v.y, v.z, v.w};
+}
 
 inline glm::quat ToGlm(const Quaternion& q) {
   glm::quat result;
@@ -30,19 +36,29 @@ inline glm::quat ToGlm(const Quaternion& q) {
 inline glm::mat4 ToGlm(const Matrix4x4& m) {
   glm::mat4 result;
   for (int column = 0; column < 4; ++column)
-    for (int row = 0; row < 4; ++row) result[column][row] = m(row, column);
+    for (int row = 0; row < 4; ++row)
+      result[column][row] = m(row, column);
   return result;
 }
 
-inline Vector2 FromGlm(const glm::vec2& v) { return {v.x, v.y}; }
-inline Vector3 FromGlm(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-inline Vector4 FromGlm(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
-inline Quaternion FromGlm(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector2 FromGlm(const glm::vec2& v) {
+  return {v.x, v.y};
+}
+inline Vector3 FromGlm(const glm::vec3& v) {
+  return {v.x, v.y, v.z};
+}
+inline Vector4 FromGlm(const glm::vec4& v) {
+  return {v.x, v.y, v.z, v.w};
+}
+inline Quaternion FromGlm(const glm::quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
 
 inline Matrix4x4 FromGlm(const glm::mat4& m) {
   Matrix4x4 result;
   for (int column = 0; column < 4; ++column)
-    for (int row = 0; row < 4; ++row) result(row, column) = m[column][row];
+    for (int row = 0; row < 4; ++row)
+      result(row, column) = m[column][row];
   return result;
 }
 

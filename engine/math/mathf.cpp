@@ -23,51 +23,81 @@ T RoundHalfToEven(T f) {
 
 }  // namespace
 
-float Mathf::Sin(float f) { return static_cast<float>(std::sin(double{f})); }
-float Mathf::Cos(float f) { return static_cast<float>(std::cos(double{f})); }
-float Mathf::Tan(float f) { return static_cast<float>(std::tan(double{f})); }
-float Mathf::Asin(float f) { return static_cast<float>(std::asin(double{f})); }
-float Mathf::Acos(float f) { return static_cast<float>(std::acos(double{f})); }
-float Mathf::Atan(float f) { return static_cast<float>(std::atan(double{f})); }
+float Mathf::Sin(float f) {
+  return static_cast<float>(std::sin(double{f}));
+}
+float Mathf::Cos(float f) {
+  return static_cast<float>(std::cos(double{f}));
+}
+float Mathf::Tan(float f) {
+  return static_cast<float>(std::tan(double{f}));
+}
+float Mathf::Asin(float f) {
+  return static_cast<float>(std::asin(double{f}));
+}
+float Mathf::Acos(float f) {
+  return static_cast<float>(std::acos(double{f}));
+}
+float Mathf::Atan(float f) {
+  return static_cast<float>(std::atan(double{f}));
+}
 float Mathf::Atan2(float y, float x) {
   return static_cast<float>(std::atan2(double{y}, double{x}));
 }
-float Mathf::Sqrt(float f) { return static_cast<float>(std::sqrt(double{f})); }
-float Mathf::Pow(float f, float p) { return static_cast<float>(std::pow(double{f}, double{p})); }
-float Mathf::Exp(float power) { return static_cast<float>(std::exp(double{power})); }
-float Mathf::Log(float f) { return static_cast<float>(std::log(double{f})); }
+float Mathf::Sqrt(float f) {
+  return static_cast<float>(std::sqrt(double{f}));
+}
+float Mathf::Pow(float f, float p) {
+  return static_cast<float>(std::pow(double{f}, double{p}));
+}
+float Mathf::Exp(float power) {
+  return static_cast<float>(std::exp(double{power}));
+}
+float Mathf::Log(float f) {
+  return static_cast<float>(std::log(double{f}));
+}
 float Mathf::Log(float f, float base) {
   return static_cast<float>(std::log(double{f}) / std::log(double{base}));
 }
-float Mathf::Log10(float f) { return static_cast<float>(std::log10(double{f})); }
-float Mathf::Floor(float f) { return std::floor(f); }
-float Mathf::Ceil(float f) { return std::ceil(f); }
+float Mathf::Log10(float f) {
+  return static_cast<float>(std::log10(double{f}));
+}
+float Mathf::Floor(float f) {
+  return std::floor(f);
+}
+float Mathf::Ceil(float f) {
+  return std::ceil(f);
+}
 
 float Mathf::Min(std::initializer_list<float> values) {
   if (values.size() == 0) return 0.0f;
   float result = *values.begin();
-  for (float v : values) result = Min(result, v);
+  for (float v : values)
+    result = Min(result, v);
   return result;
 }
 
 int32_t Mathf::Min(std::initializer_list<int32_t> values) {
   if (values.size() == 0) return 0;
   int32_t result = *values.begin();
-  for (int32_t v : values) result = Min(result, v);
+  for (int32_t v : values)
+    result = Min(result, v);
   return result;
 }
 
 float Mathf::Max(std::initializer_list<float> values) {
   if (values.size() == 0) return 0.0f;
   float result = *values.begin();
-  for (float v : values) result = Max(result, v);
+  for (float v : values)
+    result = Max(result, v);
   return result;
 }
 
 int32_t Mathf::Max(std::initializer_list<int32_t> values) {
   if (values.size() == 0) return 0;
   int32_t result = *values.begin();
-  for (int32_t v : values) result = Max(result, v);
+  for (int32_t v : values)
+    result = Max(result, v);
   return result;
 }
 
@@ -76,11 +106,21 @@ float Mathf::InverseLerp(float a, float b, float value) {
   return Clamp01((value - a) / (b - a));
 }
 
-float Mathf::Round(float f) { return RoundHalfToEven(f); }
-double Mathf::Round(double f) { return RoundHalfToEven(f); }
-int32_t Mathf::RoundToInt(float f) { return ToInt32(Round(f)); }
-int32_t Mathf::FloorToInt(float f) { return ToInt32(std::floor(f)); }
-int32_t Mathf::CeilToInt(float f) { return ToInt32(std::ceil(f)); }
+float Mathf::Round(float f) {
+  return RoundHalfToEven(f);
+}
+double Mathf::Round(double f) {
+  return RoundHalfToEven(f);
+}
+int32_t Mathf::RoundToInt(float f) {
+  return ToInt32(Round(f));
+}
+int32_t Mathf::FloorToInt(float f) {
+  return ToInt32(std::floor(f));
+}
+int32_t Mathf::CeilToInt(float f) {
+  return ToInt32(std::ceil(f));
+}
 
 bool Mathf::Approximately(float a, float b) {
   return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
@@ -102,7 +142,9 @@ float Mathf::DeltaAngle(float current, float target) {
   return delta;
 }
 
-float Mathf::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float Mathf::LerpAngle(float a, float b, float t) {
+  return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float Mathf::MoveTowards(float current, float target, float maxDelta) {
   if (Abs(target - current) <= maxDelta) return target;
@@ -144,8 +186,8 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
   return output;
 }
 
-float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity,
-                             float smoothTime, float maxSpeed, float deltaTime) {
+float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity, float smoothTime,
+                             float maxSpeed, float deltaTime) {
   target = current + DeltaAngle(current, target);
   return SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }

@@ -7,18 +7,24 @@ namespace engine {
 namespace {
 
 // Column-major order, the order of the fields.
-constexpr float Matrix4x4::* kElements[16] = {
+constexpr float Matrix4x4::*kElements[16] = {
     &Matrix4x4::m00, &Matrix4x4::m10, &Matrix4x4::m20, &Matrix4x4::m30,
     &Matrix4x4::m01, &Matrix4x4::m11, &Matrix4x4::m21, &Matrix4x4::m31,
     &Matrix4x4::m02, &Matrix4x4::m12, &Matrix4x4::m22, &Matrix4x4::m32,
     &Matrix4x4::m03, &Matrix4x4::m13, &Matrix4x4::m23, &Matrix4x4::m33};
 
-int ClampIndex(int index) { return index < 0 || index > 15 ? 15 : index; }
+int ClampIndex(int index) {
+  return index < 0 || index > 15 ? 15 : index;
+}
 
 }  // namespace
 
-float& Matrix4x4::operator[](int index) { return this->*kElements[ClampIndex(index)]; }
-float Matrix4x4::operator[](int index) const { return this->*kElements[ClampIndex(index)]; }
+float& Matrix4x4::operator[](int index) {
+  return this->*kElements[ClampIndex(index)];
+}
+float Matrix4x4::operator[](int index) const {
+  return this->*kElements[ClampIndex(index)];
+}
 
 Vector4 Matrix4x4::GetColumn(int index) const {
   const Matrix4x4& m = *this;
@@ -31,11 +37,13 @@ Vector4 Matrix4x4::GetRow(int index) const {
 }
 
 void Matrix4x4::SetColumn(int index, const Vector4& column) {
-  for (int row = 0; row < 4; ++row) (*this)(row, index) = column[row];
+  for (int row = 0; row < 4; ++row)
+    (*this)(row, index) = column[row];
 }
 
 void Matrix4x4::SetRow(int index, const Vector4& row) {
-  for (int column = 0; column < 4; ++column) (*this)(index, column) = row[column];
+  for (int column = 0; column < 4; ++column)
+    (*this)(index, column) = row[column];
 }
 
 Matrix4x4 Matrix4x4::inverse() const {
@@ -44,9 +52,13 @@ Matrix4x4 Matrix4x4::inverse() const {
   return FromGlm(glm::inverse(m));
 }
 
-Matrix4x4 Matrix4x4::transpose() const { return FromGlm(glm::transpose(ToGlm(*this))); }
+Matrix4x4 Matrix4x4::transpose() const {
+  return FromGlm(glm::transpose(ToGlm(*this)));
+}
 
-float Matrix4x4::determinant() const { return glm::determinant(ToGlm(*this)); }
+float Matrix4x4::determinant() const {
+  return glm::determinant(ToGlm(*this));
+}
 
 bool Matrix4x4::isIdentity() const {
   for (int i = 0; i < 16; ++i)

@@ -21,10 +21,22 @@ struct Matrix4x4 {
   constexpr Matrix4x4() = default;
   constexpr Matrix4x4(const Vector4& column0, const Vector4& column1, const Vector4& column2,
                       const Vector4& column3)
-      : m00(column0.x), m10(column0.y), m20(column0.z), m30(column0.w),
-        m01(column1.x), m11(column1.y), m21(column1.z), m31(column1.w),
-        m02(column2.x), m12(column2.y), m22(column2.z), m32(column2.w),
-        m03(column3.x), m13(column3.y), m23(column3.z), m33(column3.w) {}
+      : m00(column0.x),
+        m10(column0.y),
+        m20(column0.z),
+        m30(column0.w),
+        m01(column1.x),
+        m11(column1.y),
+        m21(column1.z),
+        m31(column1.w),
+        m02(column2.x),
+        m12(column2.y),
+        m22(column2.z),
+        m32(column2.w),
+        m03(column3.x),
+        m13(column3.y),
+        m23(column3.z),
+        m33(column3.w) {}
 
   /// Element by column-major index 0..15 (row + column * 4); other indices read m33.
   float& operator[](int index);
@@ -92,9 +104,10 @@ struct Matrix4x4 {
 };
 
 inline constexpr Matrix4x4 Matrix4x4::zero{};
-inline constexpr Matrix4x4 Matrix4x4::identity{
-    {1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f},
-    {0.0f, 0.0f, 0.0f, 1.0f}};
+inline constexpr Matrix4x4 Matrix4x4::identity{{1.0f, 0.0f, 0.0f, 0.0f},
+                                               {0.0f, 1.0f, 0.0f, 0.0f},
+                                               {0.0f, 0.0f, 1.0f, 0.0f},
+                                               {0.0f, 0.0f, 0.0f, 1.0f}};
 
 /// Applies b first, then a.
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);

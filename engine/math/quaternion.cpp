@@ -29,9 +29,9 @@ Vector3 Quaternion::eulerAngles() const {
   //   (w - x, y + z) = (cx - sx) (cos, sin) of (yaw + roll) / 2,
   // so both half sums come from atan2 and the pitch from the two scales. Near gimbal lock one
   // pair shrinks and its angle becomes noise, but that angle then hardly moves the rotation,
-  // so the result stays accurate without a threshold (and -q gives the same angles).
-  const double plus = (w + x) * (w + x) + (y - z) * (y - z);    // (cx + sx)^2
-  const double minus = (w - x) * (w - x) + (y + z) * (y + z);   // (cx - sx)^2
+  // so the result stays accurate right up to the lock (and -q gives the same angles).
+  const double plus = (w + x) * (w + x) + (y - z) * (y - z);   // (cx + sx)^2
+  const double minus = (w - x) * (w - x) + (y + z) * (y + z);  // (cx - sx)^2
   const double pitch = std::atan2((plus - minus) / 2.0, std::sqrt(plus * minus));
   double halfSum = std::atan2(y + z, w - x);
   double halfDifference = std::atan2(y - z, w + x);

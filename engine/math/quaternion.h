@@ -90,10 +90,9 @@ inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
 
 /// Rotation by b, then by a.
 constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-          a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  return {
+      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+      a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 /// The point or direction v rotated by q.
@@ -103,7 +102,9 @@ constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
   return v + q.w * t + Vector3::Cross(u, t);
 }
 
-constexpr Quaternion& operator*=(Quaternion& a, const Quaternion& b) { return a = a * b; }
+constexpr Quaternion& operator*=(Quaternion& a, const Quaternion& b) {
+  return a = a * b;
+}
 
 constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
   return Quaternion::Dot(a, b) > 1.0f - Quaternion::kEpsilon;

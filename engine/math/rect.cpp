@@ -6,8 +6,9 @@ namespace {
 
 // The same area with a non-negative size.
 Rect Ordered(const Rect& rect) {
-  return Rect::MinMaxRect(Mathf::Min(rect.xMin(), rect.xMax()), Mathf::Min(rect.yMin(), rect.yMax()),
-                          Mathf::Max(rect.xMin(), rect.xMax()), Mathf::Max(rect.yMin(), rect.yMax()));
+  return Rect::MinMaxRect(
+      Mathf::Min(rect.xMin(), rect.xMax()), Mathf::Min(rect.yMin(), rect.yMax()),
+      Mathf::Max(rect.xMin(), rect.xMax()), Mathf::Max(rect.yMin(), rect.yMax()));
 }
 
 }  // namespace

@@ -8,7 +8,9 @@ Vector2 Vector2::normalized() const {
   return zero;
 }
 
-float Vector2::Distance(const Vector2& a, const Vector2& b) { return (a - b).magnitude(); }
+float Vector2::Distance(const Vector2& a, const Vector2& b) {
+  return (a - b).magnitude();
+}
 
 Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t) {
   return LerpUnclamped(a, b, Mathf::Clamp01(t));

@@ -64,8 +64,7 @@ struct Vector2 {
   static Vector2 Lerp(const Vector2& a, const Vector2& b, float t);
   static Vector2 LerpUnclamped(const Vector2& a, const Vector2& b, float t);
   /// Moves current toward target by at most maxDistanceDelta, never past it.
-  static Vector2 MoveTowards(const Vector2& current, const Vector2& target,
-                             float maxDistanceDelta);
+  static Vector2 MoveTowards(const Vector2& current, const Vector2& target, float maxDistanceDelta);
   /// The vector shortened to maxLength when it is longer.
   static Vector2 ClampMagnitude(const Vector2& vector, float maxLength);
   static Vector2 Reflect(const Vector2& inDirection, const Vector2& inNormal);
@@ -76,8 +75,8 @@ struct Vector2 {
   /// Mathf::SmoothDamp for both components at once; maxSpeed limits the length of the change.
   static Vector2 SmoothDamp(const Vector2& current, Vector2 target, Vector2& currentVelocity,
                             float smoothTime, float maxSpeed, float deltaTime);
-  static Vector2 SmoothDamp(const Vector2& current, const Vector2& target,
-                            Vector2& currentVelocity, float smoothTime, float deltaTime) {
+  static Vector2 SmoothDamp(const Vector2& current, const Vector2& target, Vector2& currentVelocity,
+                            float smoothTime, float deltaTime) {
     return SmoothDamp(current, target, currentVelocity, smoothTime, Mathf::Infinity, deltaTime);
   }
 
@@ -98,19 +97,43 @@ inline constexpr Vector2 Vector2::positiveInfinity{Mathf::Infinity, Mathf::Infin
 inline constexpr Vector2 Vector2::negativeInfinity{Mathf::NegativeInfinity,
                                                    Mathf::NegativeInfinity};
 
-constexpr Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }
-constexpr Vector2 operator-(const Vector2& a, const Vector2& b) { return {a.x - b.x, a.y - b.y}; }
+constexpr Vector2 operator+(const Vector2& a, const Vector2& b) {
+  return {a.x + b.x, a.y + b.y};
+}
+constexpr Vector2 operator-(const Vector2& a, const Vector2& b) {
+  return {a.x - b.x, a.y - b.y};
+}
 /// Component by component, as Scale.
-constexpr Vector2 operator*(const Vector2& a, const Vector2& b) { return {a.x * b.x, a.y * b.y}; }
-constexpr Vector2 operator/(const Vector2& a, const Vector2& b) { return {a.x / b.x, a.y / b.y}; }
-constexpr Vector2 operator-(const Vector2& a) { return {-a.x, -a.y}; }
-constexpr Vector2 operator*(const Vector2& a, float d) { return {a.x * d, a.y * d}; }
-constexpr Vector2 operator*(float d, const Vector2& a) { return {a.x * d, a.y * d}; }
-constexpr Vector2 operator/(const Vector2& a, float d) { return {a.x / d, a.y / d}; }
-constexpr Vector2& operator+=(Vector2& a, const Vector2& b) { return a = a + b; }
-constexpr Vector2& operator-=(Vector2& a, const Vector2& b) { return a = a - b; }
-constexpr Vector2& operator*=(Vector2& a, float d) { return a = a * d; }
-constexpr Vector2& operator/=(Vector2& a, float d) { return a = a / d; }
+constexpr Vector2 operator*(const Vector2& a, const Vector2& b) {
+  return {a.x * b.x, a.y * b.y};
+}
+constexpr Vector2 operator/(const Vector2& a, const Vector2& b) {
+  return {a.x / b.x, a.y / b.y};
+}
+constexpr Vector2 operator-(const Vector2& a) {
+  return {-a.x, -a.y};
+}
+constexpr Vector2 operator*(const Vector2& a, float d) {
+  return {a.x * d, a.y * d};
+}
+constexpr Vector2 operator*(float d, const Vector2& a) {
+  return {a.x * d, a.y * d};
+}
+constexpr Vector2 operator/(const Vector2& a, float d) {
+  return {a.x / d, a.y / d};
+}
+constexpr Vector2& operator+=(Vector2& a, const Vector2& b) {
+  return a = a + b;
+}
+constexpr Vector2& operator-=(Vector2& a, const Vector2& b) {
+  return a = a - b;
+}
+constexpr Vector2& operator*=(Vector2& a, float d) {
+  return a = a * d;
+}
+constexpr Vector2& operator/=(Vector2& a, float d) {
+  return a = a / d;
+}
 constexpr bool operator==(const Vector2& a, const Vector2& b) {
   return (a - b).sqrMagnitude() < Vector2::kEpsilon * Vector2::kEpsilon;
 }

@@ -94,13 +94,27 @@ constexpr Vector2Int operator-(const Vector2Int& a, const Vector2Int& b) {
 constexpr Vector2Int operator*(const Vector2Int& a, const Vector2Int& b) {
   return {a.x * b.x, a.y * b.y};
 }
-constexpr Vector2Int operator-(const Vector2Int& a) { return {-a.x, -a.y}; }
-constexpr Vector2Int operator*(const Vector2Int& a, int32_t d) { return {a.x * d, a.y * d}; }
-constexpr Vector2Int operator*(int32_t d, const Vector2Int& a) { return {a.x * d, a.y * d}; }
+constexpr Vector2Int operator-(const Vector2Int& a) {
+  return {-a.x, -a.y};
+}
+constexpr Vector2Int operator*(const Vector2Int& a, int32_t d) {
+  return {a.x * d, a.y * d};
+}
+constexpr Vector2Int operator*(int32_t d, const Vector2Int& a) {
+  return {a.x * d, a.y * d};
+}
 /// Integer division, rounding toward zero.
-constexpr Vector2Int operator/(const Vector2Int& a, int32_t d) { return {a.x / d, a.y / d}; }
-constexpr Vector2Int& operator+=(Vector2Int& a, const Vector2Int& b) { return a = a + b; }
-constexpr Vector2Int& operator-=(Vector2Int& a, const Vector2Int& b) { return a = a - b; }
-constexpr Vector2Int& operator*=(Vector2Int& a, int32_t d) { return a = a * d; }
+constexpr Vector2Int operator/(const Vector2Int& a, int32_t d) {
+  return {a.x / d, a.y / d};
+}
+constexpr Vector2Int& operator+=(Vector2Int& a, const Vector2Int& b) {
+  return a = a + b;
+}
+constexpr Vector2Int& operator-=(Vector2Int& a, const Vector2Int& b) {
+  return a = a - b;
+}
+constexpr Vector2Int& operator*=(Vector2Int& a, int32_t d) {
+  return a = a * d;
+}
 
 }  // namespace engine

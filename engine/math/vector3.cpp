@@ -8,7 +8,9 @@ Vector3 Vector3::Normalize(const Vector3& value) {
   return zero;
 }
 
-float Vector3::Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
+float Vector3::Distance(const Vector3& a, const Vector3& b) {
+  return (a - b).magnitude();
+}
 
 Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) {
   return LerpUnclamped(a, b, Mathf::Clamp01(t));

@@ -77,8 +77,7 @@ struct Vector3 {
   static Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
   static Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t);
   /// Moves current toward target by at most maxDistanceDelta, never past it.
-  static Vector3 MoveTowards(const Vector3& current, const Vector3& target,
-                             float maxDistanceDelta);
+  static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
   /// The vector shortened to maxLength when it is longer.
   static Vector3 ClampMagnitude(const Vector3& vector, float maxLength);
   /// The part of vector along onNormal; zero when onNormal is zero.
@@ -94,8 +93,8 @@ struct Vector3 {
   /// Mathf::SmoothDamp for all components at once; maxSpeed limits the length of the change.
   static Vector3 SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity,
                             float smoothTime, float maxSpeed, float deltaTime);
-  static Vector3 SmoothDamp(const Vector3& current, const Vector3& target,
-                            Vector3& currentVelocity, float smoothTime, float deltaTime) {
+  static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
+                            float smoothTime, float deltaTime) {
     return SmoothDamp(current, target, currentVelocity, smoothTime, Mathf::Infinity, deltaTime);
   }
 
@@ -117,8 +116,8 @@ inline constexpr Vector3 Vector3::forward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 Vector3::back{0.0f, 0.0f, -1.0f};
 inline constexpr Vector3 Vector3::positiveInfinity{Mathf::Infinity, Mathf::Infinity,
                                                    Mathf::Infinity};
-inline constexpr Vector3 Vector3::negativeInfinity{
-    Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
+inline constexpr Vector3 Vector3::negativeInfinity{Mathf::NegativeInfinity, Mathf::NegativeInfinity,
+                                                   Mathf::NegativeInfinity};
 
 constexpr Vector3 operator+(const Vector3& a, const Vector3& b) {
   return {a.x + b.x, a.y + b.y, a.z + b.z};
@@ -126,14 +125,30 @@ constexpr Vector3 operator+(const Vector3& a, const Vector3& b) {
 constexpr Vector3 operator-(const Vector3& a, const Vector3& b) {
   return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
-constexpr Vector3 operator-(const Vector3& a) { return {-a.x, -a.y, -a.z}; }
-constexpr Vector3 operator*(const Vector3& a, float d) { return {a.x * d, a.y * d, a.z * d}; }
-constexpr Vector3 operator*(float d, const Vector3& a) { return {a.x * d, a.y * d, a.z * d}; }
-constexpr Vector3 operator/(const Vector3& a, float d) { return {a.x / d, a.y / d, a.z / d}; }
-constexpr Vector3& operator+=(Vector3& a, const Vector3& b) { return a = a + b; }
-constexpr Vector3& operator-=(Vector3& a, const Vector3& b) { return a = a - b; }
-constexpr Vector3& operator*=(Vector3& a, float d) { return a = a * d; }
-constexpr Vector3& operator/=(Vector3& a, float d) { return a = a / d; }
+constexpr Vector3 operator-(const Vector3& a) {
+  return {-a.x, -a.y, -a.z};
+}
+constexpr Vector3 operator*(const Vector3& a, float d) {
+  return {a.x * d, a.y * d, a.z * d};
+}
+constexpr Vector3 operator*(float d, const Vector3& a) {
+  return {a.x * d, a.y * d, a.z * d};
+}
+constexpr Vector3 operator/(const Vector3& a, float d) {
+  return {a.x / d, a.y / d, a.z / d};
+}
+constexpr Vector3& operator+=(Vector3& a, const Vector3& b) {
+  return a = a + b;
+}
+constexpr Vector3& operator-=(Vector3& a, const Vector3& b) {
+  return a = a - b;
+}
+constexpr Vector3& operator*=(Vector3& a, float d) {
+  return a = a * d;
+}
+constexpr Vector3& operator/=(Vector3& a, float d) {
+  return a = a / d;
+}
 constexpr bool operator==(const Vector3& a, const Vector3& b) {
   return (a - b).sqrMagnitude() < Vector3::kEpsilon * Vector3::kEpsilon;
 }

@@ -8,7 +8,9 @@ Vector4 Vector4::Normalize(const Vector4& value) {
   return zero;
 }
 
-float Vector4::Distance(const Vector4& a, const Vector4& b) { return (a - b).magnitude(); }
+float Vector4::Distance(const Vector4& a, const Vector4& b) {
+  return (a - b).magnitude();
+}
 
 Vector4 Vector4::Lerp(const Vector4& a, const Vector4& b, float t) {
   return LerpUnclamped(a, b, Mathf::Clamp01(t));

@@ -64,19 +64,16 @@ struct Vector4 {
     return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
   }
   static constexpr Vector4 Min(const Vector4& a, const Vector4& b) {
-    return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z),
-            Mathf::Min(a.w, b.w)};
+    return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z), Mathf::Min(a.w, b.w)};
   }
   static constexpr Vector4 Max(const Vector4& a, const Vector4& b) {
-    return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z),
-            Mathf::Max(a.w, b.w)};
+    return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y), Mathf::Max(a.z, b.z), Mathf::Max(a.w, b.w)};
   }
   static float Distance(const Vector4& a, const Vector4& b);
   static Vector4 Lerp(const Vector4& a, const Vector4& b, float t);
   static Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t);
   /// Moves current toward target by at most maxDistanceDelta, never past it.
-  static Vector4 MoveTowards(const Vector4& current, const Vector4& target,
-                             float maxDistanceDelta);
+  static Vector4 MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta);
   /// The part of a along b; zero when b is zero.
   static Vector4 Project(const Vector4& a, const Vector4& b);
 
@@ -93,9 +90,9 @@ inline constexpr Vector4 Vector4::zero{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr Vector4 Vector4::one{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Vector4 Vector4::positiveInfinity{Mathf::Infinity, Mathf::Infinity,
                                                    Mathf::Infinity, Mathf::Infinity};
-inline constexpr Vector4 Vector4::negativeInfinity{
-    Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity,
-    Mathf::NegativeInfinity};
+inline constexpr Vector4 Vector4::negativeInfinity{Mathf::NegativeInfinity, Mathf::NegativeInfinity,
+                                                   Mathf::NegativeInfinity,
+                                                   Mathf::NegativeInfinity};
 
 constexpr Vector4 operator+(const Vector4& a, const Vector4& b) {
   return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
@@ -103,18 +100,30 @@ constexpr Vector4 operator+(const Vector4& a, const Vector4& b) {
 constexpr Vector4 operator-(const Vector4& a, const Vector4& b) {
   return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
 }
-constexpr Vector4 operator-(const Vector4& a) { return {-a.x, -a.y, -a.z, -a.w}; }
+constexpr Vector4 operator-(const Vector4& a) {
+  return {-a.x, -a.y, -a.z, -a.w};
+}
 constexpr Vector4 operator*(const Vector4& a, float d) {
   return {a.x * d, a.y * d, a.z * d, a.w * d};
 }
-constexpr Vector4 operator*(float d, const Vector4& a) { return a * d; }
+constexpr Vector4 operator*(float d, const Vector4& a) {
+  return a * d;
+}
 constexpr Vector4 operator/(const Vector4& a, float d) {
   return {a.x / d, a.y / d, a.z / d, a.w / d};
 }
-constexpr Vector4& operator+=(Vector4& a, const Vector4& b) { return a = a + b; }
-constexpr Vector4& operator-=(Vector4& a, const Vector4& b) { return a = a - b; }
-constexpr Vector4& operator*=(Vector4& a, float d) { return a = a * d; }
-constexpr Vector4& operator/=(Vector4& a, float d) { return a = a / d; }
+constexpr Vector4& operator+=(Vector4& a, const Vector4& b) {
+  return a = a + b;
+}
+constexpr Vector4& operator-=(Vector4& a, const Vector4& b) {
+  return a = a - b;
+}
+constexpr Vector4& operator*=(Vector4& a, float d) {
+  return a = a * d;
+}
+constexpr Vector4& operator/=(Vector4& a, float d) {
+  return a = a / d;
+}
 constexpr bool operator==(const Vector4& a, const Vector4& b) {
   return (a - b).sqrMagnitude() < Vector4::kEpsilon * Vector4::kEpsilon;
 }

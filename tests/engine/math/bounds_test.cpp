@@ -50,9 +50,12 @@ struct ContainsCase {
 TEST(Bounds, ContainsIncludesFacesAndCorners) {
   const Bounds b(Vector3(0, 0, 0), Vector3(2, 4, 6));
   const std::vector<ContainsCase> cases = {
-      {Vector3(0, 0, 0), true, 0},       {Vector3(1, 0, 0), true, 0},
-      {Vector3(1, 2, 3), true, 0},       {Vector3(-1, -2, -3), true, 0},
-      {Vector3(1.01f, 0, 0), false, 0.0001f}, {Vector3(0, 0, -5), false, 4},
+      {Vector3(0, 0, 0), true, 0},
+      {Vector3(1, 0, 0), true, 0},
+      {Vector3(1, 2, 3), true, 0},
+      {Vector3(-1, -2, -3), true, 0},
+      {Vector3(1.01f, 0, 0), false, 0.0001f},
+      {Vector3(0, 0, -5), false, 4},
       {Vector3(2, 3, 3), false, 2},
   };
   for (const ContainsCase& c : cases) {
@@ -71,12 +74,12 @@ TEST(Bounds, IntersectsWhenSharingAnyPoint) {
   const Bounds b(Vector3(0, 0, 0), Vector3(2, 2, 2));
   const std::vector<IntersectCase> cases = {
       {Bounds(Vector3(1.5f, 0, 0), Vector3(2, 2, 2)), true},
-      {Bounds(Vector3(2, 0, 0), Vector3(2, 2, 2)), true},    // Touching faces.
-      {Bounds(Vector3(2, 2, 2), Vector3(2, 2, 2)), true},    // Touching corners.
+      {Bounds(Vector3(2, 0, 0), Vector3(2, 2, 2)), true},           // Touching faces.
+      {Bounds(Vector3(2, 2, 2), Vector3(2, 2, 2)), true},           // Touching corners.
       {Bounds(Vector3(0, 0, 0), Vector3(0.5f, 0.5f, 0.5f)), true},  // Inside.
-      {Bounds(Vector3(0, 0, 0), Vector3(10, 10, 10)), true},  // Around.
+      {Bounds(Vector3(0, 0, 0), Vector3(10, 10, 10)), true},        // Around.
       {Bounds(Vector3(2.1f, 0, 0), Vector3(2, 2, 2)), false},
-      {Bounds(Vector3(0, 0, 5), Vector3(2, 2, 2)), false},   // Apart on one axis only.
+      {Bounds(Vector3(0, 0, 5), Vector3(2, 2, 2)), false},  // Apart on one axis only.
   };
   for (const IntersectCase& c : cases) {
     EXPECT_EQ(b.Intersects(c.other), c.intersects) << testing::PrintToString(c.other);

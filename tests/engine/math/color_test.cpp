@@ -20,8 +20,8 @@ struct ToBytesCase {
 
 TEST(Color, ToColor32ClampsAndRoundsHalvesToEven) {
   const std::vector<ToBytesCase> cases = {
-      {0.0f, 0},   {1.0f, 255}, {0.2f, 51}, {0.5f, 128},  // 127.5 goes to the even 128.
-      {-0.2f, 0},  {1.7f, 255}, {0.998f, 254}, {0.002f, 1},
+      {0.0f, 0},  {1.0f, 255}, {0.2f, 51},    {0.5f, 128},  // 127.5 goes to the even 128.
+      {-0.2f, 0}, {1.7f, 255}, {0.998f, 254}, {0.002f, 1},
   };
   for (const ToBytesCase& c : cases) {
     const Color32 converted(Color(c.channel, c.channel, c.channel, c.channel));
@@ -36,7 +36,8 @@ TEST(Color, EveryByteSurvivesTheRoundTrip) {
     const Color32 original(byte, static_cast<uint8_t>(255 - value), byte, 255);
     EXPECT_EQ(Color32(static_cast<Color>(original)), original) << value;
   }
-  EXPECT_TRUE(Near(static_cast<Color>(Color32(255, 0, 51, 128)), Color(1, 0, 0.2f, 128 / 255.0f), 1e-7f));
+  EXPECT_TRUE(
+      Near(static_cast<Color>(Color32(255, 0, 51, 128)), Color(1, 0, 0.2f, 128 / 255.0f), 1e-7f));
 }
 
 struct HsvCase {

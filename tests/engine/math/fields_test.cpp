@@ -1,10 +1,11 @@
 // The serialised names are what record JSON and content files contain, so they are a format.
+#include "engine/core/fields.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/fields.h"
 #include "tests/engine/math/math_test_support.h"
 
 namespace {

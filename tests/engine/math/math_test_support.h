@@ -18,7 +18,9 @@
 
 namespace engine {
 
-inline void PrintTo(const Vector2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+inline void PrintTo(const Vector2& v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ")";
+}
 inline void PrintTo(const Vector2Int& v, std::ostream* os) {
   *os << "(" << v.x << ", " << v.y << ")";
 }
@@ -49,7 +51,8 @@ inline void PrintTo(const Bounds& b, std::ostream* os) {
 inline void PrintTo(const Matrix4x4& m, std::ostream* os) {
   for (int row = 0; row < 4; ++row) {
     *os << (row == 0 ? "[" : " ");
-    for (int column = 0; column < 4; ++column) *os << m(row, column) << (column < 3 ? " " : "");
+    for (int column = 0; column < 4; ++column)
+      *os << m(row, column) << (column < 3 ? " " : "");
     *os << (row == 3 ? "]" : ";");
   }
 }
@@ -101,8 +104,8 @@ inline testing::AssertionResult RotatesAlike(const engine::Quaternion& actual,
 inline testing::AssertionResult SameAngle(float actual, float expected, float tolerance) {
   const float difference = engine::Mathf::DeltaAngle(actual, expected);
   if (engine::Mathf::Abs(difference) <= tolerance) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << actual << " is " << difference << " degrees from "
-                                     << expected;
+  return testing::AssertionFailure()
+         << actual << " is " << difference << " degrees from " << expected;
 }
 
 }  // namespace math_testing

@@ -23,10 +23,10 @@ struct AngleCase {
 
 TEST(Mathf, DeltaAngleIsShortestDifferenceInHalfOpenRange) {
   const std::vector<AngleCase> cases = {
-      {0, 90, 90},       {90, 0, -90},    {10, 350, -20},    {350, 10, 20},
-      {359, 1, 2},       {0, 179, 179},   {0, 181, -179},    {0, 180, 180},
-      {180, 0, 180},     {0, -180, 180},  {0, 390, 30},      {0, 750, 30},
-      {0, -730, -10},    {720, 0, 0},     {0, 360, 0},       {-1000, 1000, -160},
+      {0, 90, 90},    {90, 0, -90},   {10, 350, -20}, {350, 10, 20},
+      {359, 1, 2},    {0, 179, 179},  {0, 181, -179}, {0, 180, 180},
+      {180, 0, 180},  {0, -180, 180}, {0, 390, 30},   {0, 750, 30},
+      {0, -730, -10}, {720, 0, 0},    {0, 360, 0},    {-1000, 1000, -160},
   };
   for (const AngleCase& c : cases)
     EXPECT_FLOAT_EQ(Mathf::DeltaAngle(c.current, c.target), c.expected)
@@ -43,9 +43,8 @@ struct LerpAngleCase {
 TEST(Mathf, LerpAngleGoesTheShortWayAcrossZero) {
   const std::vector<LerpAngleCase> cases = {
       {350, 10, 0.5f, 360},  // Up through 360, not down through 180.
-      {10, 350, 0.5f, 0},
-      {0, 270, 0.5f, -45},
-      {180, 0, 0.5f, 270},  // Exactly opposite: the difference is +180.
+      {10, 350, 0.5f, 0},    {0, 270, 0.5f, -45},
+      {180, 0, 0.5f, 270},   // Exactly opposite: the difference is +180.
       {350, 10, 2.0f, 370},  // t is clamped.
       {350, 10, -1.0f, 350},
   };
@@ -62,9 +61,9 @@ struct WrapCase {
 
 TEST(Mathf, RepeatAndPingPongWrapNegativeInputs) {
   const std::vector<WrapCase> cases = {
-      {0, 3, 0, 0},   {1, 3, 1, 1},  {3, 3, 0, 3},  {4, 3, 1, 2},     {6, 3, 0, 0},
-      {7, 3, 1, 1},   {-1, 3, 2, 1}, {-3, 3, 0, 3}, {-4, 3, 2, 2},    {-7, 3, 2, 1},
-      {0.5f, 1, 0.5f, 0.5f},         {-0.25f, 1, 0.75f, 0.25f},
+      {0, 3, 0, 0},  {1, 3, 1, 1},  {3, 3, 0, 3},          {4, 3, 1, 2},
+      {6, 3, 0, 0},  {7, 3, 1, 1},  {-1, 3, 2, 1},         {-3, 3, 0, 3},
+      {-4, 3, 2, 2}, {-7, 3, 2, 1}, {0.5f, 1, 0.5f, 0.5f}, {-0.25f, 1, 0.75f, 0.25f},
   };
   for (const WrapCase& c : cases) {
     EXPECT_FLOAT_EQ(Mathf::Repeat(c.t, c.length), c.repeat) << "Repeat(" << c.t << ")";
@@ -81,13 +80,22 @@ struct RoundCase {
 
 TEST(Mathf, RoundingToIntBringsHalvesToEven) {
   const std::vector<RoundCase> cases = {
-      {0.5f, 0, 0, 1},          {1.5f, 2, 1, 2},       {2.5f, 2, 2, 3},
-      {3.5f, 4, 3, 4},          {-0.5f, 0, -1, 0},     {-1.5f, -2, -2, -1},
-      {-2.5f, -2, -3, -2},      {0.49999997f, 0, 0, 1}, {1.4f, 1, 1, 2},
-      {-1.6f, -2, -2, -1},      {-2.0f, -2, -2, -2},   {8388609.0f, 8388609, 8388609, 8388609},
+      {0.5f, 0, 0, 1},
+      {1.5f, 2, 1, 2},
+      {2.5f, 2, 2, 3},
+      {3.5f, 4, 3, 4},
+      {-0.5f, 0, -1, 0},
+      {-1.5f, -2, -2, -1},
+      {-2.5f, -2, -3, -2},
+      {0.49999997f, 0, 0, 1},
+      {1.4f, 1, 1, 2},
+      {-1.6f, -2, -2, -1},
+      {-2.0f, -2, -2, -2},
+      {8388609.0f, 8388609, 8388609, 8388609},
       {2147483520.0f, 2147483520, 2147483520, 2147483520},
       // Out of range and NaN give INT32_MIN rather than undefined behaviour.
-      {3e9f, kIntMin, kIntMin, kIntMin},   {-3e9f, kIntMin, kIntMin, kIntMin},
+      {3e9f, kIntMin, kIntMin, kIntMin},
+      {-3e9f, kIntMin, kIntMin, kIntMin},
       {kNaN, kIntMin, kIntMin, kIntMin},
   };
   for (const RoundCase& c : cases) {
@@ -99,7 +107,8 @@ TEST(Mathf, RoundingToIntBringsHalvesToEven) {
 
 TEST(Mathf, RoundKeepsTheTypeAndBringsHalvesToEven) {
   const std::vector<std::pair<double, double>> cases = {
-      {0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {-3.5, -4}, {2.4999999999999996, 2}, {1e300, 1e300}};
+      {0.5, 0},      {1.5, 2}, {2.5, 2}, {-2.5, -2}, {-3.5, -4}, {2.4999999999999996, 2},
+      {1e300, 1e300}};
   for (const auto& [value, expected] : cases) {
     EXPECT_EQ(Mathf::Round(value), expected) << value;
     EXPECT_EQ(Mathf::Round(static_cast<float>(value)), static_cast<float>(expected)) << value;
@@ -115,7 +124,7 @@ struct InverseLerpCase {
 
 TEST(Mathf, InverseLerpIsClampedAndZeroForEqualEnds) {
   const std::vector<InverseLerpCase> cases = {
-      {0, 10, 5, 0.5f}, {10, 0, 2.5f, 0.75f}, {0, 10, -5, 0}, {0, 10, 15, 1},
+      {0, 10, 5, 0.5f}, {10, 0, 2.5f, 0.75f}, {0, 10, -5, 0},   {0, 10, 15, 1},
       {3, 3, 3, 0},     {3, 3, 100, 0},       {-2, 2, 0, 0.5f},
   };
   for (const InverseLerpCase& c : cases)
@@ -155,8 +164,8 @@ struct MoveCase {
 
 TEST(Mathf, MoveTowardsNeverPassesTheTarget) {
   const std::vector<MoveCase> linear = {
-      {0, 10, 3, 3}, {0, 10, 30, 10}, {10, 0, 3, 7}, {5, 5, 1, 5},
-      {0, 10, -3, -3},  // A negative step moves away.
+      {0, 10, 3, 3}, {0, 10, 30, 10}, {10, 0, 3, 7},
+      {5, 5, 1, 5},  {0, 10, -3, -3},  // A negative step moves away.
   };
   for (const MoveCase& c : linear)
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(c.current, c.target, c.maxDelta), c.expected);
@@ -172,7 +181,8 @@ TEST(Mathf, MoveTowardsNeverPassesTheTarget) {
 TEST(Mathf, PowersOfTwo) {
   const std::vector<std::pair<int32_t, bool>> isPower = {
       {0, false}, {1, true}, {2, true}, {3, false}, {64, true}, {65, false}, {-2, false}};
-  for (const auto& [value, expected] : isPower) EXPECT_EQ(Mathf::IsPowerOfTwo(value), expected);
+  for (const auto& [value, expected] : isPower)
+    EXPECT_EQ(Mathf::IsPowerOfTwo(value), expected);
 
   struct Case {
     int32_t value;
@@ -180,8 +190,16 @@ TEST(Mathf, PowersOfTwo) {
     int32_t closest;
   };
   const std::vector<Case> cases = {
-      {-5, 0, 0},   {0, 0, 0},      {1, 1, 1},         {2, 2, 2},           {3, 4, 4},
-      {5, 8, 4},    {6, 8, 8},      {700, 1024, 512},  {1000, 1024, 1024},  {1 << 30, 1 << 30, 1 << 30},
+      {-5, 0, 0},
+      {0, 0, 0},
+      {1, 1, 1},
+      {2, 2, 2},
+      {3, 4, 4},
+      {5, 8, 4},
+      {6, 8, 8},
+      {700, 1024, 512},
+      {1000, 1024, 1024},
+      {1 << 30, 1 << 30, 1 << 30},
       {(1 << 30) + 1, kIntMin, 1 << 30},
   };
   for (const Case& c : cases) {
@@ -207,8 +225,8 @@ TEST(MathfSmoothDamp, ConvergesWithoutOvershoot) {
       {0, 10, 0, 0.3f, Mathf::Infinity, 1.0f / 60},
       {10, -5, 0, 0.1f, Mathf::Infinity, 1.0f / 30},
       {0, 100, 0, 0.5f, 20.0f, 1.0f / 60},
-      {0, 1, 0, 0.05f, Mathf::Infinity, 0.5f},      // Steps ten times the smoothing time.
-      {3, 7, 0, 0.0f, Mathf::Infinity, 1.0f / 60},  // Smoothing time clamped to 0.0001.
+      {0, 1, 0, 0.05f, Mathf::Infinity, 0.5f},         // Steps ten times the smoothing time.
+      {3, 7, 0, 0.0f, Mathf::Infinity, 1.0f / 60},     // Smoothing time clamped to 0.0001.
       {0, 10, 200, 0.3f, Mathf::Infinity, 1.0f / 60},  // Would shoot past.
       {0, -10, -60, 0.5f, Mathf::Infinity, 1.0f / 10},
   };
@@ -218,8 +236,8 @@ TEST(MathfSmoothDamp, ConvergesWithoutOvershoot) {
     float value = c.from;
     float velocity = c.velocity;
     for (int step = 0; step < 3000; ++step) {
-      const float next = Mathf::SmoothDamp(value, c.to, velocity, c.smoothTime, c.maxSpeed,
-                                           c.deltaTime);
+      const float next =
+          Mathf::SmoothDamp(value, c.to, velocity, c.smoothTime, c.maxSpeed, c.deltaTime);
       ASSERT_GE((next - value) * direction, 0.0f) << "moved back at step " << step;
       ASSERT_LE((next - c.to) * direction, 0.0f) << "passed the target at step " << step;
       if (c.velocity == 0.0f) {

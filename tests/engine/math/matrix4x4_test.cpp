@@ -58,7 +58,8 @@ TEST(Matrix4x4, InverseUndoesTheTransform) {
     for (const Vector3& p : kPoints)
       EXPECT_TRUE(Near(inverse.MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p, 1e-3f));
     const Matrix4x4 product = m * inverse;
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(product[i], Matrix4x4::identity[i], 1e-4f) << i;
+    for (int i = 0; i < 16; ++i)
+      EXPECT_NEAR(product[i], Matrix4x4::identity[i], 1e-4f) << i;
   }
   Matrix4x4 singular = Matrix4x4::Scale(Vector3(1, 0, 1));
   EXPECT_EQ(singular.inverse(), Matrix4x4::zero);
@@ -71,10 +72,13 @@ TEST(Matrix4x4, ProductAppliesTheRightHandSideFirst) {
   EXPECT_TRUE(Near((move * turn).MultiplyPoint3x4(Vector3::forward), Vector3(1, 0, 5), 1e-5f));
   EXPECT_TRUE(Near((turn * move).MultiplyPoint3x4(Vector3::forward), Vector3(6, 0, 0), 1e-5f));
 
-  const Matrix4x4 a = Matrix4x4::TRS(Vector3(1, 2, 3), Quaternion::Euler(10, 20, 30), Vector3(1, 2, 3));
-  const Matrix4x4 b = Matrix4x4::TRS(Vector3(-3, 0, 1), Quaternion::Euler(50, 0, 200), Vector3(2, 1, 1));
+  const Matrix4x4 a =
+      Matrix4x4::TRS(Vector3(1, 2, 3), Quaternion::Euler(10, 20, 30), Vector3(1, 2, 3));
+  const Matrix4x4 b =
+      Matrix4x4::TRS(Vector3(-3, 0, 1), Quaternion::Euler(50, 0, 200), Vector3(2, 1, 1));
   for (const Vector3& p : kPoints)
-    EXPECT_TRUE(Near((a * b).MultiplyPoint3x4(p), a.MultiplyPoint3x4(b.MultiplyPoint3x4(p)), 1e-4f));
+    EXPECT_TRUE(
+        Near((a * b).MultiplyPoint3x4(p), a.MultiplyPoint3x4(b.MultiplyPoint3x4(p)), 1e-4f));
   const Vector4 v(1, -2, 3, 1);
   EXPECT_EQ((a * b) * v, a * (b * v));
 }

@@ -43,8 +43,8 @@ TEST(Quaternion, EulerRotatesVectorsInTheEngineConvention) {
 TEST(Quaternion, EulerAnglesRoundTrip) {
   // Pitches outside 90..270, so each rotation has exactly these angles in [0, 360).
   const std::vector<Vector3> angles = {
-      {0, 0, 0},     {10, 20, 30},   {45, 300, 170}, {80, 10, 350},  {300, 200, 100},
-      {0, 270, 0},   {359, 1, 0.5f}, {30, 0, 90},    {89, 45, 45},   {271, 359, 181},
+      {0, 0, 0},   {10, 20, 30},   {45, 300, 170}, {80, 10, 350}, {300, 200, 100},
+      {0, 270, 0}, {359, 1, 0.5f}, {30, 0, 90},    {89, 45, 45},  {271, 359, 181},
   };
   for (const Vector3& a : angles) {
     const Vector3 back = Quaternion::Euler(a).eulerAngles();
@@ -60,8 +60,8 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
 
 TEST(Quaternion, EulerAnglesNearAndAtGimbalLock) {
   const std::vector<Vector3> angles = {
-      {90, 30, 0},    {90, 30, 40},      {270, 10, 80}, {89.999f, 20, 70},
-      {270.001f, 200, 300}, {100, 0, 0}, {180, 90, 45},
+      {90, 30, 0},          {90, 30, 40}, {270, 10, 80}, {89.999f, 20, 70},
+      {270.001f, 200, 300}, {100, 0, 0},  {180, 90, 45},
   };
   for (const Vector3& a : angles) {
     const Quaternion q = Quaternion::Euler(a);
@@ -80,7 +80,8 @@ TEST(Quaternion, EulerAnglesNearAndAtGimbalLock) {
 
 TEST(Quaternion, AngleAxisAndInverse) {
   EXPECT_TRUE(RotatesAlike(Quaternion::AngleAxis(90, Vector3::up), Quaternion::Euler(0, 90, 0)));
-  EXPECT_TRUE(RotatesAlike(Quaternion::AngleAxis(30, Vector3(0, 0, 5)), Quaternion::Euler(0, 0, 30)));
+  EXPECT_TRUE(
+      RotatesAlike(Quaternion::AngleAxis(30, Vector3(0, 0, 5)), Quaternion::Euler(0, 0, 30)));
   EXPECT_EQ(Quaternion::AngleAxis(45, Vector3::zero), Quaternion::identity);
 
   const Quaternion q = Quaternion::Euler(20, 130, -40);
@@ -106,8 +107,8 @@ TEST(Quaternion, ProductAppliesTheRightHandSideFirst) {
 
 TEST(Quaternion, LookRotationTurnsForwardOntoTheDirectionKeepingUpUp) {
   const std::vector<Vector3> directions = {
-      Vector3::forward, Vector3::right, Vector3::back, Vector3(1, 2, 3), Vector3(0, -1, 0.001f),
-      Vector3(-4, 0.5f, -1),
+      Vector3::forward, Vector3::right,         Vector3::back,
+      Vector3(1, 2, 3), Vector3(0, -1, 0.001f), Vector3(-4, 0.5f, -1),
   };
   for (const Vector3& direction : directions) {
     const Quaternion q = Quaternion::LookRotation(direction);
@@ -117,7 +118,8 @@ TEST(Quaternion, LookRotationTurnsForwardOntoTheDirectionKeepingUpUp) {
     EXPECT_GE((q * Vector3::up).y, 0.0f);
   }
   EXPECT_TRUE(RotatesAlike(Quaternion::LookRotation(Vector3::right), Quaternion::Euler(0, 90, 0)));
-  EXPECT_TRUE(RotatesAlike(Quaternion::LookRotation(Vector3(0, -1, 1)), Quaternion::Euler(45, 0, 0)));
+  EXPECT_TRUE(
+      RotatesAlike(Quaternion::LookRotation(Vector3(0, -1, 1)), Quaternion::Euler(45, 0, 0)));
 
   const Quaternion rolled = Quaternion::LookRotation(Vector3::forward, Vector3::right);
   EXPECT_TRUE(Near(rolled * Vector3::up, Vector3::right, 1e-5f));
@@ -127,8 +129,8 @@ TEST(Quaternion, LookRotationDegenerateInputs) {
   EXPECT_EQ(Quaternion::LookRotation(Vector3::zero), Quaternion::identity);
   // Looking straight along up: still faces the direction.
   EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::up) * Vector3::forward, Vector3::up, 1e-5f));
-  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3(0, -3, 0)) * Vector3::forward, Vector3::down,
-                   1e-5f));
+  EXPECT_TRUE(
+      Near(Quaternion::LookRotation(Vector3(0, -3, 0)) * Vector3::forward, Vector3::down, 1e-5f));
 }
 
 TEST(Quaternion, FromToRotationIncludingOppositeDirections) {
@@ -138,7 +140,8 @@ TEST(Quaternion, FromToRotationIncludingOppositeDirections) {
       {Vector3::up, Vector3(0, -2, 0)},   {Vector3(1, 1, 1), Vector3(2, 2, 2)},
   };
   for (const auto& [from, to] : cases)
-    EXPECT_TRUE(Near(Quaternion::FromToRotation(from, to) * from.normalized(), to.normalized(), 1e-5f))
+    EXPECT_TRUE(
+        Near(Quaternion::FromToRotation(from, to) * from.normalized(), to.normalized(), 1e-5f))
         << testing::PrintToString(from) << " -> " << testing::PrintToString(to);
 }
 
@@ -146,9 +149,10 @@ TEST(Quaternion, AngleAndEquality) {
   const Quaternion q = Quaternion::Euler(10, 20, 30);
   const Quaternion negated(-q.x, -q.y, -q.z, -q.w);
   EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::Euler(0, 90, 0)), 90, 1e-3f);
-  EXPECT_NEAR(Quaternion::Angle(Quaternion::Euler(0, 10, 0), Quaternion::Euler(0, 350, 0)), 20, 1e-3f);
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::Euler(0, 10, 0), Quaternion::Euler(0, 350, 0)), 20,
+              1e-3f);
   EXPECT_EQ(Quaternion::Angle(q, negated), 0.0f);  // The same rotation...
-  EXPECT_NE(q, negated);                            // ...yet == compares the dot product.
+  EXPECT_NE(q, negated);                           // ...yet == compares the dot product.
   EXPECT_EQ(Quaternion(), Quaternion::identity);
 }
 
@@ -160,8 +164,9 @@ TEST(Quaternion, InterpolationTakesTheShortArc) {
   EXPECT_TRUE(RotatesAlike(Quaternion::Slerp(a, negatedB, 0.5f), Quaternion::Euler(0, 45, 0)));
   EXPECT_TRUE(RotatesAlike(Quaternion::Slerp(a, b, 2.0f), b));
   EXPECT_TRUE(RotatesAlike(Quaternion::SlerpUnclamped(a, b, 2.0f), Quaternion::Euler(0, 180, 0)));
-  EXPECT_TRUE(RotatesAlike(Quaternion::Slerp(Quaternion::Euler(0, 350, 0), Quaternion::Euler(0, 10, 0), 0.25f),
-                           Quaternion::Euler(0, 355, 0)));
+  EXPECT_TRUE(RotatesAlike(
+      Quaternion::Slerp(Quaternion::Euler(0, 350, 0), Quaternion::Euler(0, 10, 0), 0.25f),
+      Quaternion::Euler(0, 355, 0)));
   // Lerp ends and middle agree with Slerp; between them it only stays on the same arc.
   EXPECT_TRUE(RotatesAlike(Quaternion::Lerp(a, negatedB, 0.5f), Quaternion::Euler(0, 45, 0)));
   EXPECT_TRUE(RotatesAlike(Quaternion::Lerp(a, b, -1.0f), a));

@@ -22,16 +22,17 @@ struct OverlapCase {
 TEST(Rect, OverlapsNeedsSharedInterior) {
   const std::vector<OverlapCase> cases = {
       {Rect(0, 0, 10, 10), Rect(5, 5, 10, 10), true, true},
-      {Rect(0, 0, 10, 10), Rect(2, 2, 1, 1), true, true},      // Inside.
-      {Rect(0, 0, 10, 10), Rect(10, 0, 5, 5), false, false},   // Touching edges.
+      {Rect(0, 0, 10, 10), Rect(2, 2, 1, 1), true, true},     // Inside.
+      {Rect(0, 0, 10, 10), Rect(10, 0, 5, 5), false, false},  // Touching edges.
       {Rect(0, 0, 10, 10), Rect(0, 10, 5, 5), false, false},
-      {Rect(0, 0, 10, 10), Rect(-5, 20, 30, 1), false, false}, // Apart on one axis only.
-      {Rect(10, 0, -10, 10), Rect(5, 5, 10, 10), false, true}, // Negative width spans 0..10.
+      {Rect(0, 0, 10, 10), Rect(-5, 20, 30, 1), false, false},  // Apart on one axis only.
+      {Rect(10, 0, -10, 10), Rect(5, 5, 10, 10), false, true},  // Negative width spans 0..10.
       {Rect(0, 10, 10, -10), Rect(-1, -1, 2, 2), false, true},
       {Rect(10, 10, -5, -5), Rect(6, 6, 1, 1), false, true},
   };
   for (const OverlapCase& c : cases) {
-    EXPECT_EQ(c.a.Overlaps(c.b), c.overlaps) << testing::PrintToString(c.a) << testing::PrintToString(c.b);
+    EXPECT_EQ(c.a.Overlaps(c.b), c.overlaps)
+        << testing::PrintToString(c.a) << testing::PrintToString(c.b);
     EXPECT_EQ(c.b.Overlaps(c.a), c.overlaps);
     EXPECT_EQ(c.a.Overlaps(c.b, true), c.overlapsAllowingInverse);
     EXPECT_EQ(c.b.Overlaps(c.a, true), c.overlapsAllowingInverse);

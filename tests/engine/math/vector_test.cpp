@@ -142,7 +142,8 @@ TEST(Vector3, SmoothDampConvergesAlongTheLineWithoutOvershoot) {
     Vector3 velocity = c.velocity;
     float travelled = 0.0f;
     for (int step = 0; step < 3000; ++step) {
-      const Vector3 next = Vector3::SmoothDamp(value, c.to, velocity, 0.25f, c.maxSpeed, kDeltaTime);
+      const Vector3 next =
+          Vector3::SmoothDamp(value, c.to, velocity, 0.25f, c.maxSpeed, kDeltaTime);
       const float along = Vector3::Dot(next - c.from, line);
       ASSERT_TRUE(Near(next, c.from + line * along, 1e-4f)) << "left the line at " << step;
       ASSERT_GE(along, travelled - 1e-4f) << "moved back at step " << step;
