@@ -1,6 +1,7 @@
-#include "engine/log/log.h"
+#include "app/game_app.h"
 
-int main() {
-  engine::Log::Info("boot");
-  return 0;
+int main(int argc, char** argv) {
+  app::GameApp game;
+  if (auto exitCode = game.ParseCommandLine(argc, argv)) return *exitCode;
+  return game.Run();
 }

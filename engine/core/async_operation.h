@@ -24,11 +24,22 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
   /// Runs when done, at once when already done.
   void OnCompleted(std::function<void(AsyncOperation&)> call);
 
-  bool await_ready() const { return done_; }
-  bool await_suspend(std::coroutine_handle<> h) {
-    return detail::SuspendRoutine(h, {RoutineWait::Kind::Until, 0.0, [this] { return done_; }});
-  }
-  void await_resume() const {}
+  AsyncOperation() = default;
+  AsyncOperation(const AsyncOperation&) = delete;
+  AsyncOperation& operator=(const AsyncOperation&) = delete;
+
+  /// A routine that awaits the operation resumes in the routine phase after it is done.
+  struct Awaiter {
+    AsyncOperation* operation;
+    bool await_ready() const { return operation->done_; }
+    bool await_suspend(std::coroutine_handle<> h) const {
+      AsyncOperation* op = operation;
+      return detail::SuspendRoutine(h, {RoutineWait::Kind::Until, 0.0, [op] { return op->done_; }});
+    }
+    void await_resume() const {}
+  };
+  // The awaiter points at the operation: g++ 12 copies awaitables that are awaited as lvalues.
+  Awaiter operator co_await() { return Awaiter{this}; }
 
  private:
   friend class SceneManager;

@@ -52,7 +52,8 @@ class JsonReader {
       : strict_(strict), context_(context) {}
 
   /// Reads `document`, which must be an object, into `record`. Returns false and changes
-  /// nothing when any value is wrong; Error() then says where and why.
+  /// nothing when any value is wrong; Error() then says where and why. This runs both passes:
+  /// codecs read nested values with ReadMember, ReadElement and ReadFields instead.
   template <HasFields T>
   bool Read(const nlohmann::json& document, T& record);
 

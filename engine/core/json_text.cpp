@@ -24,7 +24,8 @@ size_t StringEnd(std::string_view text, size_t open) {
     if (hit == nullptr) return std::string_view::npos;
     const size_t quote = static_cast<const char*>(hit) - text.data();
     size_t backslashes = 0;
-    while (quote - backslashes > open + 1 && text[quote - backslashes - 1] == '\\') ++backslashes;
+    while (quote - backslashes > open + 1 && text[quote - backslashes - 1] == '\\')
+      ++backslashes;
     if (backslashes % 2 == 0) return quote + 1;
     from = quote + 1;
   }

@@ -14,7 +14,8 @@ namespace engine {
 class JsonText {
  public:
   /// Parses `text` into `document`. On failure returns false, leaves `document` unchanged and
-  /// sets `error` (when given) to nlohmann's message. Never throws.
+  /// sets `error` (when given) to nlohmann's message, whose columns count the two quotes added
+  /// to each bare token before them on the line. Never throws.
   static bool Parse(std::string_view text, nlohmann::json& document, std::string* error);
 
   /// The text with every bare Infinity, -Infinity and NaN outside strings quoted, or nothing

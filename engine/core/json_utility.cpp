@@ -44,7 +44,8 @@ bool ReadDouble(JsonReader& reader, const nlohmann::json& value, double& out) {
       out = static_cast<double>(value.get<uint64_t>());
       return true;
     case Type::string:
-      if (const auto nonFinite = JsonText::NonFiniteFromString(value.get_ref<const std::string&>())) {
+      if (const auto nonFinite =
+              JsonText::NonFiniteFromString(value.get_ref<const std::string&>())) {
         out = *nonFinite;
         return true;
       }
@@ -65,7 +66,8 @@ bool WrittenAs(float candidate, double number) {
 
 // Rounds to float. The text was rounded to double first; when that landed exactly halfway
 // between two floats, ties-to-even may pick the wrong one (7.038531e-26 is such a float), so
-// the neighbour wins if its own shortest form is what was read.
+// the neighbour wins if its own shortest form is what was read. Values just past FLT_MAX (as
+// "3.4028235e+38" parses) round down to it; the caller rejects the rest.
 float ToFloat(double number) {
   if (number > std::numeric_limits<float>::max()) return std::numeric_limits<float>::max();
   if (number < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::max();
@@ -125,8 +127,7 @@ bool JsonFieldCodec<bool>::Read(JsonReader& reader, const nlohmann::json& value,
   return true;
 }
 
-bool JsonFieldCodec<double>::Read(JsonReader& reader, const nlohmann::json& value,
-                                  double& field) {
+bool JsonFieldCodec<double>::Read(JsonReader& reader, const nlohmann::json& value, double& field) {
   double number = 0;
   if (!ReadDouble(reader, value, number)) return false;
   if (reader.Applying()) field = number;
@@ -139,7 +140,8 @@ bool JsonFieldCodec<float>::Read(JsonReader& reader, const nlohmann::json& value
   if (std::isfinite(number) && std::fabs(number) >= kFloatOverflow) {
     return reader.Fail("number out of range for float");
   }
-  if (reader.Applying()) field = std::isfinite(number) ? ToFloat(number) : static_cast<float>(number);
+  if (reader.Applying())
+    field = std::isfinite(number) ? ToFloat(number) : static_cast<float>(number);
   return true;
 }
 

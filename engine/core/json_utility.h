@@ -127,7 +127,8 @@ template <class T, class Allocator>
 struct JsonFieldCodec<std::vector<T, Allocator>> {
   static void Write(JsonWriter& writer, const std::vector<T, Allocator>& field) {
     writer.BeginArray();
-    for (const T& element : field) JsonFieldCodec<T>::Write(writer, element);
+    for (const T& element : field)
+      JsonFieldCodec<T>::Write(writer, element);
     writer.EndArray();
   }
 

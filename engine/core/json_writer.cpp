@@ -15,11 +15,14 @@ constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 // Bytes copied as they are; everything else is escaped or checked as UTF-8.
 constexpr std::array<bool, 256> kPlain = [] {
   std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  for (int c = 0x20; c < 0x80; ++c)
+    plain[c] = c != '"' && c != '\\';
   return plain;
 }();
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 // Length of the well-formed UTF-8 sequence starting at `at`, or 0.
 size_t Utf8SequenceLength(std::string_view text, size_t at) {
@@ -57,10 +60,18 @@ void AppendShortest(std::string& out, const char* begin, const char* end) {
 
 }  // namespace
 
-void JsonWriter::BeginObject() { Open('{'); }
-void JsonWriter::EndObject() { Close('}'); }
-void JsonWriter::BeginArray() { Open('['); }
-void JsonWriter::EndArray() { Close(']'); }
+void JsonWriter::BeginObject() {
+  Open('{');
+}
+void JsonWriter::EndObject() {
+  Close('}');
+}
+void JsonWriter::BeginArray() {
+  Open('[');
+}
+void JsonWriter::EndArray() {
+  Close(']');
+}
 
 void JsonWriter::Key(std::string_view name) {
   assert(!afterKey_ && !filled_.empty());
@@ -165,7 +176,8 @@ void JsonWriter::AppendEscaped(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     const size_t runStart = i;
-    while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])]) ++i;
+    while (i < text.size() && kPlain[static_cast<unsigned char>(text[i])])
+      ++i;
     out_.append(text.data() + runStart, i - runStart);
     if (i == text.size()) break;
     const auto c = static_cast<unsigned char>(text[i]);

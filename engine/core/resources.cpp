@@ -51,7 +51,7 @@ Object* Resources::Load(std::string_view rawPath, const TypeInfo& type) {
   DataAsset* asset = nullptr;
   if (it != cache_.end()) {
     asset = it->second.get();
-  } else if (!loading_.contains(path)) {
+  } else {
     asset = LoadUncached(path);
   }
   return asset && asset->IsA(type) ? asset : nullptr;
@@ -90,23 +90,20 @@ DataAsset* Resources::LoadUncached(const std::string& path) {
       return nullptr;
     }
     std::unique_ptr<Object> created = type->create();
-    std::unique_ptr<DataAsset> asset(static_cast<DataAsset*>(created.release()));
+    std::unique_ptr<DataAsset> owned(static_cast<DataAsset*>(created.release()));
+    DataAsset* asset = owned.get();
     asset->SetName(name);
     asset->resourcePath_ = path;
-    // Assets may refer to each other in a cycle; a path being read is not read again.
-    loading_.insert(path);
+    // Cached before its fields are read, so assets that refer to each other in a cycle resolve.
+    cache_[path] = std::move(owned);
     ContentBuilder builder(this, jsonFile.string(), strict_);
-    const bool ok = builder.ReadObject(*asset, document);
-    loading_.erase(path);
-    if (!ok) {
+    if (!builder.ReadObject(*asset, document)) {
       Log::Error("Cannot load resource \"" + path + "\": " + builder.error());
       cache_[path] = nullptr;
       return nullptr;
     }
-    DataAsset* result = asset.get();
-    cache_[path] = std::move(asset);
-    Enable(*result);
-    return ObjectTable::Find(result->id()) ? result : nullptr;
+    Enable(*asset);
+    return ObjectTable::Find(asset->id()) ? asset : nullptr;
   }
   for (const char* ext : kTextExtensions) {
     std::filesystem::path file = base;

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,7 +64,6 @@ class Resources {
 
   std::filesystem::path root_;
   std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> cache_;
-  std::set<std::string, std::less<>> loading_;
   bool strict_ = false;
 };
 

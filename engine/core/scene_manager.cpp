@@ -57,7 +57,8 @@ bool SceneManager::LoadBuildList() {
 
 int SceneManager::BuildIndexOf(std::string_view nameOrPath) const {
   for (size_t i = 0; i < buildList_.size(); ++i)
-    if (buildList_[i] == nameOrPath || LastPart(buildList_[i]) == nameOrPath)
+    if (buildList_[i] == nameOrPath || LastPart(buildList_[i]) == nameOrPath ||
+        buildList_[i] == "Scenes/" + std::string(nameOrPath))
       return static_cast<int>(i);
   return -1;
 }

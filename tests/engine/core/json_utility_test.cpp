@@ -269,7 +269,8 @@ TEST(JsonUtilityWrite, StringsAreEscapedAndValidUtf8) {
       {"\"\\", R"("\"\\")"},
       {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
       {std::string("\x01\x1f\x7f", 3) + std::string(1, '\0'), "\"\\u0001\\u001f\x7f\\u0000\""},
-      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\xB0", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\xB0\""},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\xB0",
+       "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8F\xB0\""},
       // A stray continuation byte, a truncated sequence, an overlong form and a surrogate.
       {"a\x80z \xE2\x82 \xC0\xAF \xED\xA0\x80",
        "\"a\xEF\xBF\xBDz \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD "
@@ -296,10 +297,10 @@ TEST(JsonUtilityNonFinite, WrittenBareAndReadBareOrQuoted) {
     std::string value;
     double expected;
   };
-  const Case cases[] = {
-      {"Infinity", HUGE_VAL},        {"-Infinity", -HUGE_VAL},        {"NaN", std::nan("")},
-      {R"("Infinity")", HUGE_VAL},   {R"("-Infinity")", -HUGE_VAL},   {R"("NaN")", std::nan("")},
-      {" \n\t-Infinity ", -HUGE_VAL}};
+  const Case cases[] = {{"Infinity", HUGE_VAL},        {"-Infinity", -HUGE_VAL},
+                        {"NaN", std::nan("")},         {R"("Infinity")", HUGE_VAL},
+                        {R"("-Infinity")", -HUGE_VAL}, {R"("NaN")", std::nan("")},
+                        {" \n\t-Infinity ", -HUGE_VAL}};
   for (const Case& c : cases) {
     const std::string json =
         R"({"f":)" + c.value + R"(,"d":)" + c.value + R"(,"numbers":[)" + c.value + "]}";
@@ -342,15 +343,15 @@ TEST(JsonText, QuotesOnlyBareTokensOutsideStrings) {
       {R"({"s":"\"NaN\"","x":NaN})", R"({"s":"\"NaN\"","x":"NaN"})"},
       {R"({"open":"NaN)", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(JsonText::QuoteNonFinite(c.text), c.quoted) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(JsonText::QuoteNonFinite(c.text), c.quoted) << c.text;
 }
 
 TEST(JsonUtilityRead, MatchesByNameIgnoresUnknownKeepsAbsent) {
   Everything e = Filled();
   Everything expected = e;
-  const std::string text =
-      R"({"names":["z"],"unknown":{"deep":[1,2]},"item":{"count":9},"i32":-5,)"
-      R"("version":8,"items":[{"id":"only"}],"bits":[]})";
+  const std::string text = R"({"names":["z"],"unknown":{"deep":[1,2]},"item":{"count":9},"i32":-5,)"
+                           R"("version":8,"items":[{"id":"only"}],"bits":[]})";
   std::string error;
   ASSERT_TRUE(JsonUtility::FromJsonOverwrite(text, e, &error)) << error;
   expected.names = {"z"};
@@ -478,7 +479,8 @@ struct Linked {
 };
 
 TEST(JsonFieldCodecExtension, CustomCodecWritesReadsAndFailsWithPath) {
-  EXPECT_EQ(JsonUtility::ToJson(Linked{{4}, {{5}}}), R"({"owner":{"ref":4},"targets":[{"ref":5}]})");
+  EXPECT_EQ(JsonUtility::ToJson(Linked{{4}, {{5}}}),
+            R"({"owner":{"ref":4},"targets":[{"ref":5}]})");
 
   Registry registry;
   registry.ids = {{"north", 1}, {"south", 2}};
@@ -488,8 +490,8 @@ TEST(JsonFieldCodecExtension, CustomCodecWritesReadsAndFailsWithPath) {
       << reader.Error();
   EXPECT_EQ(linked, (Linked{{2}, {{1}}}));
 
-  EXPECT_FALSE(reader.ReadText(R"({"owner":{"ref":"north"},"targets":[{"ref":"north"},{"ref":"west"}]})",
-                               linked));
+  EXPECT_FALSE(reader.ReadText(
+      R"({"owner":{"ref":"north"},"targets":[{"ref":"north"},{"ref":"west"}]})", linked));
   EXPECT_EQ(reader.Error(), "targets[1]: unknown reference");
   EXPECT_EQ(linked, (Linked{{2}, {{1}}}));
 

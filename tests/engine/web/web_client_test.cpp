@@ -168,7 +168,7 @@ TEST_F(WebClientTest, DestroyingTheClientAbortsRequestsInFlight) {
 }
 
 TEST_F(WebClientTest, SendIsRefusedForNullAndForARequestSentBefore) {
-  LogCapture capture;
+  LogCapture capture(LogLevel::Exception);
   auto request = WebRequest::Get(Url("/ok"));
   ASSERT_TRUE(client.Send(request));
   EXPECT_FALSE(client.Send(request));
@@ -181,7 +181,7 @@ TEST_F(WebClientTest, SendIsRefusedForNullAndForARequestSentBefore) {
 }
 
 TEST_F(WebClientTest, ConfigurationIsFrozenOnceSent) {
-  LogCapture capture;
+  LogCapture capture(LogLevel::Exception);
   auto request = WebRequest::Get(Url("/echo"));
   request->SetRequestHeader("X-Before", "1");
   client.Send(request);

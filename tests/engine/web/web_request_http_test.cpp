@@ -25,6 +25,7 @@ using testing::HasSubstr;
 using testing_support::HttpServer;
 using web_test::PumpUntilDone;
 using web_test::WebFixture;
+using WebHttp = WebFixture;
 
 std::shared_ptr<WebRequest> SendAndWait(engine::WebClient& client,
                                         std::shared_ptr<WebRequest> request) {
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WebFixture, ResponseHeadersAreLookedUpIgnoringCase) {
+TEST_F(WebHttp, ResponseHeadersAreLookedUpIgnoringCase) {
   const auto request = SendAndWait(client, WebRequest::Get(Url("/ok")));
   EXPECT_EQ(request->GetResponseHeader("x-token"), "abc");
   EXPECT_EQ(request->GetResponseHeader("X-TOKEN"), "abc");
@@ -83,7 +84,7 @@ TEST_F(WebFixture, ResponseHeadersAreLookedUpIgnoringCase) {
   EXPECT_EQ(request->GetResponseHeader("X-Absent"), std::nullopt);
 }
 
-TEST_F(WebFixture, OnlyTheFinalResponseOfARedirectGivesHeaders) {
+TEST_F(WebHttp, OnlyTheFinalResponseOfARedirectGivesHeaders) {
   const auto request = SendAndWait(client, WebRequest::Get(Url("/redirect")));
   EXPECT_EQ(request->GetResponseHeader("X-Token"), "abc");
   EXPECT_EQ(request->GetResponseHeader("X-Hop"), std::nullopt);

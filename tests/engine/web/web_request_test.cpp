@@ -31,7 +31,7 @@ void PrintTo(const HeaderCase& c, std::ostream* os) {
 class RequestHeaders : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(RequestHeaders, OnlyWellFormedHeadersAreKept) {
-  LogCapture capture;
+  LogCapture capture(LogLevel::Exception);
   const HeaderCase& c = GetParam();
   auto request = WebRequest::Get("http://127.0.0.1/");
   EXPECT_EQ(request->SetRequestHeader(c.name, c.value), c.accepted);
@@ -76,7 +76,7 @@ TEST(WebRequest, ConstructorsSetMethodBodyAndContentType) {
 }
 
 TEST(WebRequest, NegativeTimeoutIsRefused) {
-  LogCapture capture;
+  LogCapture capture(LogLevel::Exception);
   auto request = WebRequest::Get("http://h/");
   EXPECT_TRUE(request->SetTimeout(3));
   EXPECT_FALSE(request->SetTimeout(-1));

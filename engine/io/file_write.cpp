@@ -1,0 +1,209 @@
+#include "engine/io/file_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <system_error>
+#include <utility>
+
+#include "engine/io/file_write_seam.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+// Closes on scope exit; Release() hands the descriptor back for a checked close.
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+// Unlinks the temporary file unless the rename consumed it.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
+  ~TemporaryFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const fs::path& Path() const { return path_; }
+  void Consumed() { path_.clear(); }
+
+ private:
+  fs::path path_;
+};
+
+// Sets errno and returns true when the test seam fails this step.
+bool Injected(FileWriteStep step) {
+  const int err = FileWriteSeam::TakeFailure(step);
+  if (err == 0) return false;
+  errno = err;
+  return true;
+}
+
+FileResult Failure(std::string_view what, const fs::path& path) {
+  const int err = errno;
+  return FileResult::FromErrno(err, std::string(what) + " " + path.string());
+}
+
+fs::path DirectoryOf(const fs::path& path) {
+  fs::path dir = path.parent_path();
+  return dir.empty() ? fs::path(".") : dir;
+}
+
+std::string TemporaryName(const fs::path& target) {
+  static std::atomic<std::uint64_t> counter{0};
+  return target.filename().string() + std::string(kTemporaryMark) + std::to_string(::getpid()) +
+         "-" + std::to_string(counter.fetch_add(1));
+}
+
+// write() as the seam lets it: failing, or taking less than asked, as a real one may.
+ssize_t WriteSome(int fd, const char* data, std::size_t count) {
+  if (Injected(FileWriteStep::Write)) return -1;
+  const std::size_t cap = FileWriteSeam::MaxWriteChunk();
+  return ::write(fd, data, cap != 0 && count > cap ? cap : count);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = WriteSome(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      // A regular file never takes nothing without an error; do not spin on it.
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool SyncFd(int fd) {
+  if (Injected(FileWriteStep::Sync)) return false;
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+FileResult SyncDirectory(const fs::path& dir) {
+  UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Get() < 0) return Failure("open directory", dir);
+  while (::fsync(fd.Get()) != 0) {
+    if (errno == EINTR) continue;
+    // Some file systems cannot sync a directory; the rename is as durable as they allow.
+    if (errno == EINVAL) break;
+    return Failure("fsync directory", dir);
+  }
+  return {};
+}
+
+}  // namespace
+
+FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes, mode_t mode) {
+  const fs::path dir = DirectoryOf(path);
+  // O_EXCL never reuses a stale file: a dead process with our pid may have left one.
+  int rawFd = -1;
+  fs::path temporaryPath;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporaryPath = dir / TemporaryName(path);
+    rawFd = Injected(FileWriteStep::Open)
+                ? -1
+                : ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (rawFd >= 0 || errno != EEXIST) break;
+  }
+  if (rawFd < 0) return Failure("create", temporaryPath);
+  UniqueFd fd(rawFd);
+  TemporaryFile temporary(temporaryPath);
+
+  // The umask may have narrowed the mode; the caller asked for exactly this one.
+  if (::fchmod(fd.Get(), mode) != 0) return Failure("chmod", temporary.Path());
+  if (!WriteAll(fd.Get(), bytes)) return Failure("write", temporary.Path());
+  if (!SyncFd(fd.Get())) return Failure("fsync", temporary.Path());
+  // close() can report a deferred write error (network file systems); EINTR still closed it.
+  if (::close(fd.Release()) != 0 && errno != EINTR) return Failure("close", temporary.Path());
+
+  FileWriteSeam::BeforeRename(temporary.Path());
+  if (Injected(FileWriteStep::Rename) || ::rename(temporary.Path().c_str(), path.c_str()) != 0)
+    return Failure("rename " + temporary.Path().string() + " to", path);
+  temporary.Consumed();
+  return SyncDirectory(dir);
+}
+
+ReadFileResult ReadFile(const fs::path& path) {
+  ReadFileResult result;
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) {
+    result.status = Failure("open", path);
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) == 0 && info.st_size > 0)
+    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      result.status = Failure("read", path);
+      result.bytes.clear();
+      return result;
+    }
+    if (n == 0) break;
+    result.bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return result;
+}
+
+std::size_t RemoveStaleTemporaryFiles(const fs::path& directory, std::string_view targetName) {
+  const std::string prefix = std::string(targetName) + std::string(kTemporaryMark);
+  const std::string ownPid = std::to_string(::getpid());
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (rest.substr(0, dash) == ownPid) continue;
+    std::error_code typeEc;
+    if (!it->is_regular_file(typeEc)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+std::optional<fs::path> SetFileAside(const fs::path& path, std::string_view reason) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+  fs::path aside = path;
+  aside += "." + std::string(reason) + "-" + std::to_string(seconds);
+  if (::rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
+  return aside;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// Durable file storage: whole-file atomic writes and reads. A reader of the target sees either
+// the old bytes or the new ones, never a mix, also after a crash or a power cut, because the
+// data goes to a temporary file beside the target ("<name>.tmp-<pid>-<n>"), is synced, renamed
+// over the target, and the directory is synced. On any failure before the rename the temporary
+// file is removed and the target is untouched. Safe from any thread (distinct targets).
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/io/file_error.h"
+
+namespace engine {
+
+/// Replaces (or creates) `path` with `bytes`. The file gets exactly `mode`, whatever the umask:
+/// the temporary file is created with it and fchmod'ed before the rename, so a 0600 file is
+/// never readable by others, not even for a moment. The directory must exist. A failure after
+/// the rename (syncing the directory) is reported although the target already holds the bytes.
+FileResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                           mode_t mode = 0644);
+
+struct ReadFileResult {
+  FileResult status;  ///< A missing file fails with errorNumber ENOENT.
+  std::string bytes;  ///< The whole file; empty on failure.
+};
+
+ReadFileResult ReadFile(const std::filesystem::path& path);
+
+/// Removes temporary files that writes of `targetName` in `directory` left behind when their
+/// process died before the rename. Those of this process are kept, as a write may be under way.
+/// Returns how many were removed.
+std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& directory,
+                                      std::string_view targetName);
+
+/// Renames a file that cannot be used to "<name>.<reason>-<unix seconds>" beside it, so that it
+/// is kept for a human and no longer read. Returns the new path, or nothing when it failed.
+std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& path,
+                                                  std::string_view reason);
+
+}  // namespace engine
