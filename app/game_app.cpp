@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/application/application.h"
 #include "engine/application/command_line.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/io/data_directory.h"
-#include "engine/io/prefs.h"
+#include "engine/io/storage.h"
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
 
@@ -62,6 +63,9 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
     std::fputs(commandLine.HelpText(program).c_str(), stderr);
     return kUsageError;
   }
+  engine::Application::Instance().SetCommandLine(commandLine);
+  // Game code quits through the application; the loop ends at the end of that frame.
+  engine::Application::Instance().SetQuitHandler([] { GameApp::RequestQuit(); });
   options_.contentRoot = *commandLine.GetString("content");
   if (auto dir = commandLine.GetString("data-dir")) options_.dataDir = *dir;
   if (auto seconds = commandLine.GetDouble("seconds")) {
@@ -85,14 +89,11 @@ int GameApp::Run() {
     engine::Log::Warning("Cannot open the log file in " + dataDir.string() + "; logging to stderr only.");
   engine::Log::Info("Data directory: " + dataDir.string());
 
-  engine::Prefs prefs(dataDir);
   engine::Engine::Options engineOptions;
   engineOptions.contentRoot = options_.contentRoot;
   engine::Engine engine(std::make_unique<engine::RealClock>(), engineOptions);
-  engine.AddFrameHook([&] { prefs.SaveIfDue(engine.realtimeSinceStartup()); });
-  engine.AddApplicationListener([&](bool paused, bool quitting) {
-    if (paused || quitting) prefs.Save();
-  });
+  engine::Storage::SetDataDirectory(engine, dataDir);
+  engine::Storage::Prefs();  // opened now, so that it is saved on quit
 
   if (!engine.scenes().LoadBuildList() || engine.scenes().buildList().empty()) {
     engine::Log::Error("Nothing to run: the build list in " + options_.contentRoot.string() +

@@ -47,6 +47,7 @@ Engine::~Engine() {
   // Scenes first (their behaviours may still use assets and routines), then assets.
   scenes_->DestroyAll();
   FlushDestroyed();
+  while (!services_.empty()) services_.pop_back();
   resources_->UnloadAll();
   scenes_.reset();
   resources_.reset();

@@ -63,6 +63,25 @@ class Engine {
   using AppListener = std::function<void(bool paused, bool quitting)>;
   int AddApplicationListener(AppListener listener);
 
+  /// The engine's instance of a service type (web client, preferences, ...), made on first
+  /// use with `make` and kept until the engine ends: after the scenes, in reverse order of
+  /// creation, before the data assets.
+  template <class T, class Make>
+  T& Service(Make&& make) {
+    for (auto& [key, service] : services_)
+      if (key == &ServiceKey<T>::key) return *static_cast<T*>(service.get());
+    std::shared_ptr<T> created = make();
+    T& result = *created;
+    services_.emplace_back(&ServiceKey<T>::key, std::move(created));
+    return result;
+  }
+  template <class T>
+  T* FindService() {
+    for (auto& [key, service] : services_)
+      if (key == &ServiceKey<T>::key) return static_cast<T*>(service.get());
+    return nullptr;
+  }
+
   Clock& clock() { return *clock_; }
   FrameTime& time() { return time_; }
   double realtimeSinceStartup() const { return clock_->MonotonicSeconds() - startMonotonic_; }
@@ -114,6 +133,12 @@ class Engine {
   std::vector<std::pair<int, std::function<void()>>> hooks_;
   std::vector<std::pair<int, AppListener>> appListeners_;
   int nextHookId_ = 1;
+
+  template <class T>
+  struct ServiceKey {
+    static inline const char key = 0;
+  };
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
 
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<Resources> resources_;

@@ -1,0 +1,31 @@
+#include "engine/web/web_service.h"
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+
+namespace engine {
+
+WebClient* Web() {
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;
+  return &engine->Service<WebClient>([engine] {
+    auto client = std::make_shared<WebClient>();
+    WebClient* pumped = client.get();
+    engine->AddFrameHook([pumped] { pumped->Pump(); });
+    return client;
+  });
+}
+
+bool SendWebRequest::await_suspend(std::coroutine_handle<> h) const {
+  WebClient* client = Web();
+  if (!client) {
+    Log::Error("A web request was awaited without a running engine.");
+    return false;
+  }
+  if (!request->IsSent()) client->Send(request);
+  if (request->IsDone()) return false;
+  std::shared_ptr<WebRequest> r = request;
+  return detail::SuspendRoutine(h, {RoutineWait::Kind::Until, 0.0, [r] { return r->IsDone(); }});
+}
+
+}  // namespace engine
