@@ -22,7 +22,9 @@ constexpr const char* kCompany = "Tolvenex";
 constexpr const char* kProduct = "IdleTower";
 constexpr const char* kLogFile = "idle-tower.log";
 
-void OnSignal(int) { GameApp::RequestQuit(); }
+void OnSignal(int) {
+  GameApp::RequestQuit();
+}
 
 void InstallSignalHandlers() {
   struct sigaction action {};
@@ -36,28 +38,36 @@ void InstallSignalHandlers() {
 
 std::atomic<bool> GameApp::quitRequested_{false};
 
-void GameApp::RequestQuit() { quitRequested_.store(true); }
+void GameApp::RequestQuit() {
+  quitRequested_.store(true);
+}
 
 std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) {
   engine::CommandLine commandLine;
-  commandLine.AddOption({"seconds", engine::CommandLineValue::Double, "N",
-                         "Run for N seconds, then quit (default: until SIGINT or SIGTERM).", {}});
-  commandLine.AddOption({"content", engine::CommandLineValue::String, "DIR",
-                         "Game content folder.", "content"});
-  commandLine.AddOption({"data-dir", engine::CommandLineValue::String, "DIR",
+  commandLine.AddOption({"seconds",
+                         engine::CommandLineValue::Double,
+                         "N",
+                         "Run for N seconds, then quit (default: until SIGINT or SIGTERM).",
+                         {}});
+  commandLine.AddOption(
+      {"content", engine::CommandLineValue::String, "DIR", "Game content folder.", "content"});
+  commandLine.AddOption({"data-dir",
+                         engine::CommandLineValue::String,
+                         "DIR",
                          "Where preferences, saves and the log are kept (default: "
                          "$XDG_DATA_HOME/Tolvenex/IdleTower).",
                          {}});
   commandLine.AddOption({"help", engine::CommandLineValue::None, "", "Show this help.", {}});
   const bool ok = commandLine.Parse(argc, argv);
-  const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string()
-                                       : "idle-tower";
+  const std::string program =
+      argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "idle-tower";
   if (commandLine.Has("help")) {
     std::fputs(commandLine.HelpText(program).c_str(), stdout);
     return 0;
   }
   if (!ok || !commandLine.Positional().empty()) {
-    for (const auto& error : commandLine.Errors()) std::fprintf(stderr, "%s\n", error.c_str());
+    for (const auto& error : commandLine.Errors())
+      std::fprintf(stderr, "%s\n", error.c_str());
     if (!commandLine.Positional().empty())
       std::fprintf(stderr, "Unexpected argument \"%s\".\n", commandLine.Positional()[0].c_str());
     std::fputs(commandLine.HelpText(program).c_str(), stderr);
@@ -86,7 +96,8 @@ int GameApp::Run() {
     return 1;
   }
   if (!engine::Log::SetFile(dataDir / kLogFile))
-    engine::Log::Warning("Cannot open the log file in " + dataDir.string() + "; logging to stderr only.");
+    engine::Log::Warning("Cannot open the log file in " + dataDir.string() +
+                         "; logging to stderr only.");
   engine::Log::Info("Data directory: " + dataDir.string());
 
   engine::Engine::Options engineOptions;
@@ -119,8 +130,7 @@ int GameApp::Run() {
     last = now;
     // Keep the cadence, but after a long stall start afresh instead of running to catch up.
     next = std::max(next + frame, now);
-    if (options_.seconds &&
-        std::chrono::duration<double>(now - start).count() >= *options_.seconds)
+    if (options_.seconds && std::chrono::duration<double>(now - start).count() >= *options_.seconds)
       break;
   }
   engine::Log::Info("Quitting after " + std::to_string(engine.time().frameCount) + " frames.");

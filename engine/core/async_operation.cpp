@@ -16,7 +16,8 @@ void AsyncOperation::Finish(Scene* scene, bool failed) {
   done_ = true;
   auto calls = std::move(completed_);
   completed_.clear();
-  for (auto& call : calls) call(*this);
+  for (auto& call : calls)
+    call(*this);
 }
 
 }  // namespace engine

@@ -21,7 +21,9 @@ Behaviour::~Behaviour() {
   if (Engine* engine = Engine::Current()) engine->routines().StopAll(id());
 }
 
-void Behaviour::SetEnabled(bool enabled) { ObjectLifecycle::SetEnabled(*this, enabled); }
+void Behaviour::SetEnabled(bool enabled) {
+  ObjectLifecycle::SetEnabled(*this, enabled);
+}
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
   Engine* engine = Engine::Current();

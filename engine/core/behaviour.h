@@ -56,7 +56,8 @@ class Behaviour : public Component {
   template <class T>
   void InvokeRepeating(void (T::*method)(), float seconds, float rate) {
     T* self = static_cast<T*>(this);
-    ScheduleInvoke(MethodKey(method), [self, method] { (self->*method)(); }, seconds, rate);
+    ScheduleInvoke(
+        MethodKey(method), [self, method] { (self->*method)(); }, seconds, rate);
   }
   template <class T>
   void CancelInvoke(void (T::*method)()) {
@@ -86,8 +87,7 @@ class Behaviour : public Component {
     std::memcpy(key.data(), &method, sizeof(M));
     return key;
   }
-  void ScheduleInvoke(const InvokeKey& key, std::function<void()> call, float seconds,
-                      float rate);
+  void ScheduleInvoke(const InvokeKey& key, std::function<void()> call, float seconds, float rate);
   void CancelInvokes(const InvokeKey& key, bool onlyKey);
   bool HasInvoke(const InvokeKey& key) const;
 

@@ -47,7 +47,8 @@ void BehaviourList::Settle() {
   }
   std::vector<Entry> added;
   added.swap(pending_);
-  for (const Entry& e : added) Insert(e);
+  for (const Entry& e : added)
+    Insert(e);
 }
 
 }  // namespace engine

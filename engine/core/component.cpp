@@ -13,6 +13,8 @@ ENGINE_REGISTER_TYPE(Component, "Engine.Component")
 
 Component::Component() : creationOrder_(gNextCreationOrder++) {}
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+  return gameObject_->transform();
+}
 
 }  // namespace engine

@@ -173,9 +173,11 @@ bool ContentBuilder::BuildRoots(const nlohmann::json& list,
     built.push_back(std::move(root));
   }
   roots_.clear();
-  for (auto& r : built) roots_.push_back(r.get());
+  for (auto& r : built)
+    roots_.push_back(r.get());
   if (!ReadPending()) return false;
-  for (auto& r : built) roots.push_back(std::move(r));
+  for (auto& r : built)
+    roots.push_back(std::move(r));
   return true;
 }
 

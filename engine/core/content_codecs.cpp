@@ -9,8 +9,7 @@ bool ResolveReference(JsonReader& reader, const nlohmann::json& value, const Typ
   auto* context = dynamic_cast<ContentContext*>(reader.UserContext());
   const bool isRef = value.is_object() && value.contains("ref") && value["ref"].is_string();
   const bool isAsset = value.is_object() && value.contains("asset") && value["asset"].is_string();
-  if (!isRef && !isAsset)
-    return reader.Fail("expected {\"ref\": path}, {\"asset\": path} or null");
+  if (!isRef && !isAsset) return reader.Fail("expected {\"ref\": path}, {\"asset\": path} or null");
   if (!context) return reader.Fail("references can only be read from content");
   std::string error;
   const std::string path = (isRef ? value["ref"] : value["asset"]).get<std::string>();

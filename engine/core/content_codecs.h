@@ -2,9 +2,8 @@
 // content-bound listeners. They need a ContentContext; without one only null references read.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/content_context.h"

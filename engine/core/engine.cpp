@@ -47,7 +47,8 @@ Engine::~Engine() {
   // Scenes first (their behaviours may still use assets and routines), then assets.
   scenes_->DestroyAll();
   FlushDestroyed();
-  while (!services_.empty()) services_.pop_back();
+  while (!services_.empty())
+    services_.pop_back();
   resources_->UnloadAll();
   scenes_.reset();
   resources_.reset();
@@ -55,8 +56,12 @@ Engine::~Engine() {
   if (gCurrent == this) gCurrent = nullptr;
 }
 
-Engine* Engine::Current() { return gCurrent; }
-bool Engine::IsQuitting() { return gQuitting; }
+Engine* Engine::Current() {
+  return gCurrent;
+}
+bool Engine::IsQuitting() {
+  return gQuitting;
+}
 
 void Engine::Step(double deltaSeconds) {
   if (quit_) return;
@@ -70,9 +75,10 @@ void Engine::Step(double deltaSeconds) {
   time_.unscaledTime += unscaled;
   time_.deltaTime = capped * time_.timeScale;
   time_.time += time_.deltaTime;
-  time_.smoothDeltaTime = time_.frameCount == 1
-                              ? time_.deltaTime
-                              : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
+  time_.smoothDeltaTime =
+      time_.frameCount == 1
+          ? time_.deltaTime
+          : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
   // 2. Fixed steps.
   RunFixedSteps();
   // 3. Start.
@@ -121,7 +127,8 @@ void Engine::RunStarts() {
     b->started_ = true;
     const uint32_t flags = b->GetType().callbacks;
     if (flags & kHasUpdate) updates_.Add(b, {0, b->creationOrder()});
-    if (flags & kHasLateUpdate) lateUpdates_.Add(b, {b->GetType().executionOrder, b->creationOrder()});
+    if (flags & kHasLateUpdate)
+      lateUpdates_.Add(b, {b->GetType().executionOrder, b->creationOrder()});
     if (flags & kHasFixedUpdate) fixedUpdates_.Add(b, {0, b->creationOrder()});
     ObjectLifecycle::Call(*b, "Start", [b] { b->Start(); });
   }
@@ -159,7 +166,8 @@ void Engine::RunPosted() {
     std::lock_guard lock(postedMutex_);
     calls.swap(posted_);
   }
-  for (auto& call : calls) Guarded("A main-thread call", call);
+  for (auto& call : calls)
+    Guarded("A main-thread call", call);
 }
 
 int Engine::AddFrameHook(std::function<void()> hook) {
@@ -174,7 +182,8 @@ void Engine::RemoveFrameHook(int id) {
 
 void Engine::RunHooks() {
   const auto hooks = hooks_;
-  for (const auto& [id, hook] : hooks) Guarded("A frame hook", hook);
+  for (const auto& [id, hook] : hooks)
+    Guarded("A frame hook", hook);
 }
 
 int Engine::AddApplicationListener(AppListener listener) {
@@ -201,10 +210,12 @@ void Engine::BroadcastApplication(const std::function<void(Behaviour&)>& toBehav
     if (!go.activeInHierarchy()) return;
     for (const auto& c : go.components())
       if (auto* b = c->As<Behaviour>(); b && b->isActiveAndEnabled()) receivers.push_back(b->id());
-    for (const auto& child : go.children()) collect(*child);
+    for (const auto& child : go.children())
+      collect(*child);
   };
   scenes_->ForEachScene([&](const Scene& scene) {
-    for (GameObject* root : scene.GetRootGameObjects()) collect(*root);
+    for (GameObject* root : scene.GetRootGameObjects())
+      collect(*root);
   });
   for (const ObjectId id : receivers)
     if (auto* b = static_cast<Behaviour*>(ObjectTable::Find(id))) toBehaviour(*b);
@@ -221,9 +232,12 @@ void Engine::SetPaused(bool paused) {
       [paused](Behaviour& b) {
         ObjectLifecycle::Call(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
       },
-      [paused](DataAsset& a) { Guarded("OnApplicationPause", [&] { a.OnApplicationPause(paused); }); });
+      [paused](DataAsset& a) {
+        Guarded("OnApplicationPause", [&] { a.OnApplicationPause(paused); });
+      });
   const auto listeners = appListeners_;
-  for (const auto& [id, l] : listeners) Guarded("An application listener", [&] { l(paused, false); });
+  for (const auto& [id, l] : listeners)
+    Guarded("An application listener", [&] { l(paused, false); });
 }
 
 void Engine::SetFocused(bool focused) {
@@ -233,7 +247,9 @@ void Engine::SetFocused(bool focused) {
       [focused](Behaviour& b) {
         ObjectLifecycle::Call(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); });
       },
-      [focused](DataAsset& a) { Guarded("OnApplicationFocus", [&] { a.OnApplicationFocus(focused); }); });
+      [focused](DataAsset& a) {
+        Guarded("OnApplicationFocus", [&] { a.OnApplicationFocus(focused); });
+      });
 }
 
 void Engine::Quit() {
@@ -242,13 +258,16 @@ void Engine::Quit() {
   gQuitting = true;
   quit_ = true;
   BroadcastApplication(
-      [](Behaviour& b) { ObjectLifecycle::Call(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); },
+      [](Behaviour& b) {
+        ObjectLifecycle::Call(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); });
+      },
       [](DataAsset& a) { Guarded("OnApplicationQuit", [&] { a.OnApplicationQuit(); }); });
   scenes_->DestroyAll();
   FlushDestroyed();
   resources_->DisableAll();
   const auto listeners = appListeners_;
-  for (const auto& [id, l] : listeners) Guarded("An application listener", [&] { l(false, true); });
+  for (const auto& [id, l] : listeners)
+    Guarded("An application listener", [&] { l(false, true); });
 }
 
 // Time facade.
@@ -259,16 +278,38 @@ FrameTime& T() {
 }
 }  // namespace
 
-double Time::time() { return T().time; }
-float Time::deltaTime() { return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime; }
-float Time::smoothDeltaTime() { return T().smoothDeltaTime; }
-double Time::unscaledTime() { return T().unscaledTime; }
-float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
-double Time::fixedTime() { return T().fixedTime; }
-float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
-float Time::timeScale() { return T().timeScale; }
-void Time::SetTimeScale(float scale) { T().timeScale = std::max(0.0f, scale); }
-int64_t Time::frameCount() { return T().frameCount; }
-double Time::realtimeSinceStartup() { return gCurrent ? gCurrent->realtimeSinceStartup() : 0.0; }
+double Time::time() {
+  return T().time;
+}
+float Time::deltaTime() {
+  return T().inFixedStep ? T().fixedDeltaTime : T().deltaTime;
+}
+float Time::smoothDeltaTime() {
+  return T().smoothDeltaTime;
+}
+double Time::unscaledTime() {
+  return T().unscaledTime;
+}
+float Time::unscaledDeltaTime() {
+  return T().unscaledDeltaTime;
+}
+double Time::fixedTime() {
+  return T().fixedTime;
+}
+float Time::fixedDeltaTime() {
+  return T().fixedDeltaTime;
+}
+float Time::timeScale() {
+  return T().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+  T().timeScale = std::max(0.0f, scale);
+}
+int64_t Time::frameCount() {
+  return T().frameCount;
+}
+double Time::realtimeSinceStartup() {
+  return gCurrent ? gCurrent->realtimeSinceStartup() : 0.0;
+}
 
 }  // namespace engine

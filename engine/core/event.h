@@ -110,7 +110,9 @@ class TypedEvent {
 
   ListenerToken Add(ObjectId owner, Listener listener) {
     const ListenerToken token{detail::NextListenerToken()};
-    Edit([&](std::vector<Entry>& list) { list.push_back({token.value, owner, std::move(listener)}); });
+    Edit([&](std::vector<Entry>& list) {
+      list.push_back({token.value, owner, std::move(listener)});
+    });
     return token;
   }
   template <class F>

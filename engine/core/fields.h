@@ -27,7 +27,9 @@ struct NullFieldVisitor {
 
 /// A type that lists its fields (a record, or a registered object type).
 template <class T>
-concept HasFields = requires(T& t, NullFieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, NullFieldVisitor& v) {
+  t.Fields(v);
+};
 
 /// Visits the fields of a record that only a writer reads.
 template <class T, class V>

@@ -24,7 +24,8 @@ GameObject::GameObject(std::string name) {
 GameObject::~GameObject() {
   // Children first, then components in reverse, so nothing outlives what it points up to.
   children_.clear();
-  while (!components_.empty()) components_.pop_back();
+  while (!components_.empty())
+    components_.pop_back();
 }
 
 std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name) {
@@ -111,7 +112,8 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 
 std::string GameObject::Path() const {
   std::string path = "/" + name();
-  for (const GameObject* p = parent_; p; p = p->parent_) path = "/" + p->name() + path;
+  for (const GameObject* p = parent_; p; p = p->parent_)
+    path = "/" + p->name() + path;
   return path;
 }
 

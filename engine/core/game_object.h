@@ -64,9 +64,8 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> found;
-    CollectInChildren(T::StaticType(), includeInactive, [&](Component* c) {
-      found.push_back(static_cast<T*>(c));
-    });
+    CollectInChildren(T::StaticType(), includeInactive,
+                      [&](Component* c) { found.push_back(static_cast<T*>(c)); });
     return found;
   }
   /// This object, then its ancestors.
@@ -103,7 +102,8 @@ class GameObject final : public Object {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
       if (c->IsA(type)) add(c.get());
-    for (const auto& child : children_) child->CollectInChildren(type, includeInactive, add);
+    for (const auto& child : children_)
+      child->CollectInChildren(type, includeInactive, add);
   }
 
   Transform* transform_ = nullptr;

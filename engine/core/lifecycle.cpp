@@ -46,7 +46,8 @@ void ObjectLifecycle::Call(Behaviour& behaviour, std::string_view callback,
 
 void ObjectLifecycle::SetScene(GameObject& object, Scene* scene) {
   object.scene_ = scene;
-  for (auto& child : object.children_) SetScene(*child, scene);
+  for (auto& child : object.children_)
+    SetScene(*child, scene);
 }
 
 GameObject& ObjectLifecycle::Place(std::unique_ptr<GameObject> object, GameObject* parent,
@@ -170,8 +171,10 @@ void ObjectLifecycle::DeliverDisable(Behaviour& b, bool stopRoutines) {
 
 void ObjectLifecycle::MarkDestroyed(GameObject& object) {
   object.destroyed_ = true;
-  for (auto& c : object.components_) c->destroyed_ = true;
-  for (auto& child : object.children_) MarkDestroyed(*child);
+  for (auto& c : object.components_)
+    c->destroyed_ = true;
+  for (auto& child : object.children_)
+    MarkDestroyed(*child);
 }
 
 void ObjectLifecycle::RequestDestroy(Object& object) {
@@ -207,7 +210,8 @@ void ObjectLifecycle::RunDestroyCallbacks(Component& component) {
 }
 
 void ObjectLifecycle::RunDestroyCallbacks(GameObject& object) {
-  for (size_t i = 0; i < object.children_.size(); ++i) RunDestroyCallbacks(*object.children_[i]);
+  for (size_t i = 0; i < object.children_.size(); ++i)
+    RunDestroyCallbacks(*object.children_[i]);
   for (size_t i = 0; i < object.components_.size(); ++i) {
     auto* b = object.components_[i]->As<Behaviour>();
     if (b && b->enableDelivered_) DeliverDisable(*b, true);
@@ -236,8 +240,9 @@ void ObjectLifecycle::DestroyNow(Object& object) {
     RunDestroyCallbacks(*component);
     if (!ObjectTable::Find(id)) return;
     auto& list = component->gameObject().components_;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
+    auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Component>& c) {
+      return c.get() == component;
+    });
     if (it != list.end()) {
       std::unique_ptr<Component> owned = std::move(*it);
       list.erase(it);

@@ -9,7 +9,9 @@ ENGINE_REGISTER_TYPE(Object, "Engine.Object")
 
 Object::Object() : id_(ObjectTable::Add(this)) {}
 
-Object::~Object() { ObjectTable::Remove(id_); }
+Object::~Object() {
+  ObjectTable::Remove(id_);
+}
 
 void Object::Destroy(Object* object) {
   if (object) ObjectLifecycle::RequestDestroy(*object);

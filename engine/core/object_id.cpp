@@ -59,6 +59,8 @@ Object* ObjectTable::Find(ObjectId id) {
   return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-size_t ObjectTable::LiveCount() { return TheTable().live; }
+size_t ObjectTable::LiveCount() {
+  return TheTable().live;
+}
 
 }  // namespace engine

@@ -16,8 +16,7 @@ class Ref {
   Ref(T* object) : id_(object ? object->id() : ObjectId{}) {}
   Ref(T& object) : id_(object.id()) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : id_(other.id()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : id_(other.id()) {}
 
   /// The object, or null when it was freed or never set.
   T* Get() const {

@@ -15,8 +15,10 @@ namespace {
 const char* const kTextExtensions[] = {".txt", ".tsv", ".csv"};
 
 std::string Normalize(std::string_view path) {
-  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  while (!path.empty() && path.front() == '/')
+    path.remove_prefix(1);
+  while (!path.empty() && path.back() == '/')
+    path.remove_suffix(1);
   return std::string(path);
 }
 
@@ -43,7 +45,9 @@ void CallAsset(DataAsset& asset, const char* callback, F&& call) {
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
-Resources::~Resources() { UnloadAll(); }
+Resources::~Resources() {
+  UnloadAll();
+}
 
 Object* Resources::Load(std::string_view rawPath, const TypeInfo& type) {
   const std::string path = Normalize(rawPath);
@@ -81,8 +85,8 @@ DataAsset* Resources::LoadUncached(const std::string& path) {
       cache_[path] = std::move(templ);
       return result;
     }
-    const TypeInfo* type = typeIt->is_string() ? TypeRegistry::Find(typeIt->get<std::string>())
-                                               : nullptr;
+    const TypeInfo* type =
+        typeIt->is_string() ? TypeRegistry::Find(typeIt->get<std::string>()) : nullptr;
     if (!type || !type->create || !type->IsA(DataAsset::StaticType())) {
       Log::Error("Cannot load resource \"" + path + "\": " + jsonFile.string() +
                  ": \"type\" is not a known data asset type");
@@ -147,9 +151,9 @@ std::vector<std::string> Resources::ListAll() const {
     if (ec) break;
     if (!it->is_regular_file()) continue;
     const auto ext = it->path().extension().string();
-    const bool known = ext == ".json" || std::find(std::begin(kTextExtensions),
-                                                   std::end(kTextExtensions),
-                                                   ext) != std::end(kTextExtensions);
+    const bool known =
+        ext == ".json" || std::find(std::begin(kTextExtensions), std::end(kTextExtensions), ext) !=
+                              std::end(kTextExtensions);
     if (!known) continue;
     auto relative = std::filesystem::relative(it->path(), root_, ec);
     relative.replace_extension();

@@ -34,7 +34,8 @@ class Resources {
   template <class T>
   std::vector<T*> LoadAll(std::string_view folder) {
     std::vector<T*> out;
-    for (Object* o : LoadAll(folder, T::StaticType())) out.push_back(static_cast<T*>(o));
+    for (Object* o : LoadAll(folder, T::StaticType()))
+      out.push_back(static_cast<T*>(o));
     return out;
   }
   /// Adds an asset made in code under `path` (tests, tools); replaces nothing already loaded.

@@ -82,7 +82,7 @@ class [[nodiscard]] Routine {
 struct RoutineWait {
   enum class Kind { NextFrame, Seconds, SecondsRealtime, Until, EndOfFrame, FixedUpdate };
   Kind kind = Kind::NextFrame;
-  double until = 0.0;              ///< For Seconds (scaled time) and SecondsRealtime.
+  double until = 0.0;               ///< For Seconds (scaled time) and SecondsRealtime.
   std::function<bool()> predicate;  ///< For Until.
 };
 

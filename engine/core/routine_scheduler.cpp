@@ -52,9 +52,13 @@ RoutineScheduler::~RoutineScheduler() {
     if (entries_[i].live) Free(i);
 }
 
-RoutineScheduler* RoutineScheduler::Running() { return tRunning; }
+RoutineScheduler* RoutineScheduler::Running() {
+  return tRunning;
+}
 
-double RoutineScheduler::ScaledTime() const { return time_.time; }
+double RoutineScheduler::ScaledTime() const {
+  return time_.time;
+}
 
 Coroutine RoutineScheduler::Start(ObjectId owner, Routine routine) {
   Routine::Handle root = routine.Release();
@@ -148,9 +152,15 @@ bool RoutineScheduler::Suspend(std::coroutine_handle<> leaf, RoutineWait wait) {
   e.waitFrame = time_.frameCount;
   const Coroutine handle{index, e.generation};
   switch (e.wait.kind) {
-    case RoutineWait::Kind::EndOfFrame: endOfFrameQueue_.push_back(handle); break;
-    case RoutineWait::Kind::FixedUpdate: fixedQueue_.push_back(handle); break;
-    default: frameQueue_.push_back(handle); break;
+    case RoutineWait::Kind::EndOfFrame:
+      endOfFrameQueue_.push_back(handle);
+      break;
+    case RoutineWait::Kind::FixedUpdate:
+      fixedQueue_.push_back(handle);
+      break;
+    default:
+      frameQueue_.push_back(handle);
+      break;
   }
   return true;
 }
@@ -171,7 +181,8 @@ void RoutineScheduler::Resume(uint32_t index) {
       try {
         std::rethrow_exception(e.root.promise().exception);
       } catch (const std::exception& ex) {
-        Log::Exception("Routine of " + OwnerLabel(e.owner) + " ended by an exception: " + ex.what());
+        Log::Exception("Routine of " + OwnerLabel(e.owner) +
+                       " ended by an exception: " + ex.what());
       } catch (...) {
         Log::Exception("Routine of " + OwnerLabel(e.owner) + " ended by an unknown exception.");
       }
@@ -186,11 +197,16 @@ bool RoutineScheduler::Ready(const Entry& e) const {
   // Waits that began this frame are never over in the same frame.
   if (e.waitFrame >= time_.frameCount) return false;
   switch (e.wait.kind) {
-    case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::Seconds: return time_.time >= e.wait.until;
-    case RoutineWait::Kind::SecondsRealtime: return realtime_() >= e.wait.until;
-    case RoutineWait::Kind::Until: return e.wait.predicate();
-    default: return true;
+    case RoutineWait::Kind::NextFrame:
+      return true;
+    case RoutineWait::Kind::Seconds:
+      return time_.time >= e.wait.until;
+    case RoutineWait::Kind::SecondsRealtime:
+      return realtime_() >= e.wait.until;
+    case RoutineWait::Kind::Until:
+      return e.wait.predicate();
+    default:
+      return true;
   }
 }
 
@@ -210,8 +226,8 @@ void RoutineScheduler::ResumeQueue(std::vector<Coroutine>& queue, std::vector<Co
       try {
         ready = Ready(*e);
       } catch (const std::exception& ex) {
-        Log::Exception("Routine of " + OwnerLabel(e->owner) + " ended: its wait condition threw: " +
-                       ex.what());
+        Log::Exception("Routine of " + OwnerLabel(e->owner) +
+                       " ended: its wait condition threw: " + ex.what());
         Free(c.index);
         continue;
       }
@@ -231,7 +247,9 @@ void RoutineScheduler::ResumeQueue(std::vector<Coroutine>& queue, std::vector<Co
   spare.swap(batch);
 }
 
-void RoutineScheduler::ResumeFrame() { ResumeQueue(frameQueue_, spare_, true); }
+void RoutineScheduler::ResumeFrame() {
+  ResumeQueue(frameQueue_, spare_, true);
+}
 
 void RoutineScheduler::ResumeEndOfFrame() {
   // A wait for the end of the frame that began in this frame's end phase waits for the next.

@@ -13,7 +13,9 @@ Scene::Scene(std::string path, int buildIndex) : path_(std::move(path)), buildIn
   SetName(slash == std::string::npos ? path_ : path_.substr(slash + 1));
 }
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+  roots_.clear();
+}
 
 double Scene::timeSinceLoad() const {
   Engine* engine = Engine::Current();
@@ -23,7 +25,8 @@ double Scene::timeSinceLoad() const {
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
   std::vector<GameObject*> roots;
   roots.reserve(roots_.size());
-  for (const auto& r : roots_) roots.push_back(r.get());
+  for (const auto& r : roots_)
+    roots.push_back(r.get());
   return roots;
 }
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/content_builder.h"
 #include "engine/core/engine.h"
@@ -25,7 +24,9 @@ std::string LastPart(std::string_view path) {
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 
-SceneManager::~SceneManager() { DestroyAll(); }
+SceneManager::~SceneManager() {
+  DestroyAll();
+}
 
 bool SceneManager::LoadBuildList() {
   const auto file = engine_.contentRoot() / "build.json";
@@ -117,7 +118,8 @@ Scene* SceneManager::BuildScene(int buildIndex, const nlohmann::json& document) 
   scenes_.push_back(std::move(scene));
   if (!active_) active_ = &built;
   // Every object exists before the first Awake; then callbacks run root by root.
-  for (auto& root : roots) ObjectLifecycle::Place(std::move(root), nullptr, &built);
+  for (auto& root : roots)
+    ObjectLifecycle::Place(std::move(root), nullptr, &built);
   built.loaded_ = true;
   built.loadTime_ = engine_.time().time;
   return &built;
@@ -134,7 +136,8 @@ void SceneManager::DestroyScene(Scene& scene) {
 }
 
 void SceneManager::UnloadAllButPersistent() {
-  while (!scenes_.empty()) DestroyScene(*scenes_.back());
+  while (!scenes_.empty())
+    DestroyScene(*scenes_.back());
   active_ = nullptr;
 }
 
@@ -194,8 +197,8 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
   auto operation = std::make_shared<AsyncOperation>();
   const ObjectId id = scene.id();
   // Unloading destroys objects; it runs in the frame's routine phase like other loads.
-  pending_.push_back({-1 - static_cast<int>(id.index), LoadSceneMode::Additive, operation, 0,
-                      nullptr});
+  pending_.push_back(
+      {-1 - static_cast<int>(id.index), LoadSceneMode::Additive, operation, 0, nullptr});
   unloads_.emplace_back(operation.get(), id);
   return operation;
 }
@@ -236,7 +239,9 @@ void SceneManager::Advance() {
   }
 }
 
-Scene* SceneManager::activeScene() const { return active_; }
+Scene* SceneManager::activeScene() const {
+  return active_;
+}
 
 bool SceneManager::SetActiveScene(Scene& scene) {
   if (!scene.isLoaded() || &scene == persistent_.get()) return false;
@@ -260,7 +265,8 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
 
 std::vector<Scene*> SceneManager::loadedScenes() const {
   std::vector<Scene*> out;
-  for (const auto& s : scenes_) out.push_back(s.get());
+  for (const auto& s : scenes_)
+    out.push_back(s.get());
   return out;
 }
 
@@ -277,7 +283,8 @@ Scene* SceneManager::GetSceneByPath(std::string_view path) const {
 }
 
 GameObject* SceneManager::FindByPath(std::string_view path) const {
-  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  while (!path.empty() && path.front() == '/')
+    path.remove_prefix(1);
   if (path.empty()) return nullptr;
   const size_t slash = path.find('/');
   const std::string_view rootName = path.substr(0, slash);

@@ -6,12 +6,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/async_operation.h"
 #include "engine/core/behaviour.h"
@@ -78,7 +77,8 @@ class SceneManager {
   /// Every scene in hierarchy order: persistent last.
   template <class F>
   void ForEachScene(F&& visit) const {
-    for (const auto& s : scenes_) visit(*s);
+    for (const auto& s : scenes_)
+      visit(*s);
     if (persistent_) visit(*persistent_);
   }
 

@@ -7,8 +7,8 @@
 namespace engine {
 
 struct FrameTime {
-  double time = 0.0;           ///< Scaled seconds since start-up, at the start of this frame.
-  float deltaTime = 0.0f;      ///< Scaled seconds of this frame (capped by maximumDeltaTime).
+  double time = 0.0;       ///< Scaled seconds since start-up, at the start of this frame.
+  float deltaTime = 0.0f;  ///< Scaled seconds of this frame (capped by maximumDeltaTime).
   float smoothDeltaTime = 0.0f;
   double unscaledTime = 0.0;
   float unscaledDeltaTime = 0.0f;

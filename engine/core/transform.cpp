@@ -20,11 +20,14 @@ Transform* Transform::parent() const {
 
 Transform& Transform::root() {
   Transform* t = this;
-  while (Transform* p = t->parent()) t = p;
+  while (Transform* p = t->parent())
+    t = p;
   return *t;
 }
 
-size_t Transform::childCount() const { return gameObject().children_.size(); }
+size_t Transform::childCount() const {
+  return gameObject().children_.size();
+}
 
 Transform& Transform::GetChild(size_t index) const {
   return gameObject().children_.at(index)->transform();
@@ -57,8 +60,12 @@ void Transform::SetSiblingIndex(size_t index) {
   list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(SIZE_MAX);
+}
+void Transform::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(std::string_view path) const {
   GameObject* found = gameObject().FindChild(path);
@@ -117,14 +124,28 @@ Vector3 Transform::lossyScale() const {
   return p ? Vector3::Scale(p->lossyScale(), localScale) : localScale;
 }
 
-Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
-void Transform::SetEulerAngles(const Vector3& d) { SetRotation(Quaternion::Euler(d)); }
-Vector3 Transform::localEulerAngles() const { return localRotation.eulerAngles(); }
-void Transform::SetLocalEulerAngles(const Vector3& d) { localRotation = Quaternion::Euler(d); }
+Vector3 Transform::eulerAngles() const {
+  return rotation().eulerAngles();
+}
+void Transform::SetEulerAngles(const Vector3& d) {
+  SetRotation(Quaternion::Euler(d));
+}
+Vector3 Transform::localEulerAngles() const {
+  return localRotation.eulerAngles();
+}
+void Transform::SetLocalEulerAngles(const Vector3& d) {
+  localRotation = Quaternion::Euler(d);
+}
 
-Vector3 Transform::forward() const { return rotation() * Vector3::forward; }
-Vector3 Transform::right() const { return rotation() * Vector3::right; }
-Vector3 Transform::up() const { return rotation() * Vector3::up; }
+Vector3 Transform::forward() const {
+  return rotation() * Vector3::forward;
+}
+Vector3 Transform::right() const {
+  return rotation() * Vector3::right;
+}
+Vector3 Transform::up() const {
+  return rotation() * Vector3::up;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
   return position() + rotation() * Vector3::Scale(lossyScale(), local);
@@ -137,7 +158,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
 }
 
-Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+  return rotation() * local;
+}
 
 Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
   return Quaternion::Inverse(rotation()) * world;

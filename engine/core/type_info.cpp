@@ -33,7 +33,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view fullName) {
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
   std::vector<const TypeInfo*> all;
-  for (const auto& [name, type] : Types()) all.push_back(type);
+  for (const auto& [name, type] : Types())
+    all.push_back(type);
   return all;
 }
 

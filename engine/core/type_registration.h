@@ -12,34 +12,35 @@
 // callbacks it overrides, and the methods listed in an optional Describe.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/behaviour.h"
-#include "engine/core/fields.h"
 #include "engine/core/content_codecs.h"
+#include "engine/core/fields.h"
 #include "engine/core/object_fields.h"
 #include "engine/core/type_info.h"
 
-#define ENGINE_TYPE(Type, BaseType)                                      \
- public:                                                                 \
-  using Super = BaseType;                                                \
-  static const ::engine::TypeInfo& StaticType();                         \
-  const ::engine::TypeInfo& GetType() const override { return StaticType(); } \
-                                                                         \
+#define ENGINE_TYPE(Type, BaseType)                    \
+ public:                                               \
+  using Super = BaseType;                              \
+  static const ::engine::TypeInfo& StaticType();       \
+  const ::engine::TypeInfo& GetType() const override { \
+    return StaticType();                               \
+  }                                                    \
+                                                       \
  private:
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 
-#define ENGINE_REGISTER_TYPE(Type, dottedName)                                           \
-  const ::engine::TypeInfo& Type::StaticType() {                                         \
+#define ENGINE_REGISTER_TYPE(Type, dottedName)                                               \
+  const ::engine::TypeInfo& Type::StaticType() {                                             \
     static const ::engine::TypeInfo info = ::engine::detail::MakeTypeInfo<Type>(dottedName); \
-    return info;                                                                         \
-  }                                                                                      \
-  static const ::engine::detail::TypeRegistrar ENGINE_CONCAT(engineTypeRegistrar_,       \
+    return info;                                                                             \
+  }                                                                                          \
+  static const ::engine::detail::TypeRegistrar ENGINE_CONCAT(engineTypeRegistrar_,           \
                                                              __COUNTER__){Type::StaticType()};
 
 namespace engine {
@@ -75,16 +76,16 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   TypeBuilder& Method(const std::string& name, void (T::*method)()) {
-    info_.methods[name] = MethodInfo{
-        name, 0, [method, name](const nlohmann::json* arg, std::string& error) {
-          std::function<void(Object&)> call;
-          if (arg && !arg->is_null()) {
-            error = "method \"" + name + "\" takes no argument";
-            return call;
-          }
-          call = [method](Object& target) { (static_cast<T&>(target).*method)(); };
-          return call;
-        }};
+    info_.methods[name] =
+        MethodInfo{name, 0, [method, name](const nlohmann::json* arg, std::string& error) {
+                     std::function<void(Object&)> call;
+                     if (arg && !arg->is_null()) {
+                       error = "method \"" + name + "\" takes no argument";
+                       return call;
+                     }
+                     call = [method](Object& target) { (static_cast<T&>(target).*method)(); };
+                     return call;
+                   }};
     return *this;
   }
 
@@ -141,7 +142,7 @@ TypeInfo MakeTypeInfo(const char* dottedName) {
     if (!std::is_same_v<decltype(&T::FixedUpdate), Plain>) info.callbacks |= kHasFixedUpdate;
     if (info.base) info.executionOrder = info.base->executionOrder;
   }
-  if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+  if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
     // Only a Describe declared by T itself; an inherited one belongs to the base.
     if constexpr (std::is_same_v<decltype(&T::Describe), void (*)(TypeBuilder<T>&)>) {
       TypeBuilder<T> builder(info);

@@ -34,7 +34,8 @@ Engine& Running() {
 void Storage::SetDataDirectory(Engine& engine, std::filesystem::path directory) {
   StorageService& service = ServiceOf(engine);
   if (service.prefs || service.secure)
-    Log::Warning("The data directory was set after storage was opened; it applies from the next run.");
+    Log::Warning(
+        "The data directory was set after storage was opened; it applies from the next run.");
   service.directory = std::move(directory);
 }
 

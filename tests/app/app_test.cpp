@@ -1,7 +1,7 @@
 // The executable as a user meets it: started with options, stopped by time or by a signal.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,15 +25,17 @@ struct GameRun {
 /// Runs the game with `args`, its stdout and stderr into a file; `signalAfter` > 0 sends SIGTERM
 /// after that many seconds.
 GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::path& outFile,
-            double signalAfter = 0.0) {
+                double signalAfter = 0.0) {
   std::vector<std::string> argv = {TOWER_APP_PATH};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargs;
-  for (auto& a : argv) cargs.push_back(a.data());
+  for (auto& a : argv)
+    cargs.push_back(a.data());
   cargs.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = 0;
   GameRun run;
@@ -57,8 +59,8 @@ using ::testing::HasSubstr;
 
 TEST(App, RunsTheFirstSceneAndStopsCleanlyAfterSeconds) {
   testing_support::TempDir dir;
-  const GameRun run = RunGame({"--seconds", "0.3", "--data-dir", (dir / "data").string()},
-                          dir / "out.txt");
+  const GameRun run =
+      RunGame({"--seconds", "0.3", "--data-dir", (dir / "data").string()}, dir / "out.txt");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_THAT(run.output, HasSubstr("[Info] Loaded scene \"Scenes/Boot\""));
   EXPECT_THAT(run.output, HasSubstr("[Info] Stopped cleanly."));

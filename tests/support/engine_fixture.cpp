@@ -2,9 +2,13 @@
 
 namespace testing_support {
 
-EngineFixture::EngineFixture() { ResetEngine("content"); }
+EngineFixture::EngineFixture() {
+  ResetEngine("content");
+}
 
-EngineFixture::~EngineFixture() { engine_.reset(); }
+EngineFixture::~EngineFixture() {
+  engine_.reset();
+}
 
 void EngineFixture::ResetEngine(const std::filesystem::path& contentRoot) {
   engine_.reset();
@@ -21,12 +25,14 @@ engine::Scene& EngineFixture::MainScene() {
 }
 
 void EngineFixture::StepFrames(int frames, double dt) {
-  for (int i = 0; i < frames; ++i) engine_->Step(dt);
+  for (int i = 0; i < frames; ++i)
+    engine_->Step(dt);
 }
 
 void EngineFixture::RunFor(double seconds, double dt) {
   const double end = clock_->MonotonicSeconds() + seconds - 1e-9;
-  while (clock_->MonotonicSeconds() < end) engine_->Step(dt);
+  while (clock_->MonotonicSeconds() < end)
+    engine_->Step(dt);
 }
 
 bool EngineFixture::RunUntil(const std::function<bool()>& done, double limitSeconds, double dt) {

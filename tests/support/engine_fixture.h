@@ -30,8 +30,7 @@ class EngineFixture : public ::testing::Test {
   /// Steps frames of `dt` until `seconds` of clock time have passed.
   void RunFor(double seconds, double dt = kFrame);
   /// Steps until `done` holds, at most `limitSeconds` of clock time; returns whether it held.
-  bool RunUntil(const std::function<bool()>& done, double limitSeconds = 10.0,
-                double dt = kFrame);
+  bool RunUntil(const std::function<bool()>& done, double limitSeconds = 10.0, double dt = kFrame);
 
   /// The engine is rebuilt on another content root (for content tests).
   void ResetEngine(const std::filesystem::path& contentRoot);

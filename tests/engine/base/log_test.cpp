@@ -19,8 +19,10 @@ TEST(Log, HookReceivesEveryLevelExactly) {
   Log::Warning("b");
   Log::Error("c");
   Log::Exception("d");
-  const std::vector<testing_support::LogLine> expected = {
-      {LogLevel::Info, "a"}, {LogLevel::Warning, "b"}, {LogLevel::Error, "c"}, {LogLevel::Exception, "d"}};
+  const std::vector<testing_support::LogLine> expected = {{LogLevel::Info, "a"},
+                                                          {LogLevel::Warning, "b"},
+                                                          {LogLevel::Error, "c"},
+                                                          {LogLevel::Exception, "d"}};
   EXPECT_EQ(capture.Lines(), expected);
 }
 
@@ -29,9 +31,11 @@ TEST(Log, LinesFromManyThreadsAllArrive) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t)
     threads.emplace_back([] {
-      for (int i = 0; i < 200; ++i) Log::Info("line");
+      for (int i = 0; i < 200; ++i)
+        Log::Info("line");
     });
-  for (auto& t : threads) t.join();
+  for (auto& t : threads)
+    t.join();
   EXPECT_EQ(capture.Count(LogLevel::Info), 1600u);
 }
 

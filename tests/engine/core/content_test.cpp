@@ -136,7 +136,7 @@ TEST_F(Content, RoutinesAwaitAsyncLoads) {
   bool loaded = false;
   r->StartCoroutine([](bool& done) -> engine::Routine {
     auto op = engine::Engine::Current()->scenes().LoadSceneAsync("Second",
-                                                                  engine::LoadSceneMode::Additive);
+                                                                 engine::LoadSceneMode::Additive);
     co_await *op;
     done = op->scene() != nullptr;
   }(loaded));
@@ -242,8 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "onPoke": [{"target": {"ref": "."}, "method": "Fly"}]}]})",
                        "no method \"Fly\""},
         BadContentCase{"unknown object key", R"({"name": "X", "colour": 3})", "colour"},
-        BadContentCase{"asset with unknown field", R"({"type": "Test.Settings", "cnt": 3})",
-                       "cnt"},
+        BadContentCase{"asset with unknown field", R"({"type": "Test.Settings", "cnt": 3})", "cnt"},
         BadContentCase{"truncated", R"({"type": "Test.Settings", "count": )", "Bad"}));
 
 }  // namespace

@@ -35,8 +35,8 @@ TEST_F(Lifecycle, AddComponentOnActiveObjectAwakesAtOnceAndStartsInNextFrame) {
   go.AddComponent<Recorder>();
   EXPECT_THAT(TakeJournal(), ElementsAre("A.Awake", "A.OnEnable"));
   StepFrames(2);
-  EXPECT_THAT(TakeJournal(), ElementsAre("A.Start", "A.Update", "A.LateUpdate", "A.Update",
-                                         "A.LateUpdate"));
+  EXPECT_THAT(TakeJournal(),
+              ElementsAre("A.Start", "A.Update", "A.LateUpdate", "A.Update", "A.LateUpdate"));
 }
 
 TEST_F(Lifecycle, TemplateIsBuiltWholeBeforeAnyCallbackThenRunsInHierarchyOrder) {
@@ -59,9 +59,9 @@ TEST_F(Lifecycle, TemplateIsBuiltWholeBeforeAnyCallbackThenRunsInHierarchyOrder)
   (void)seenInAwake;
   peerReady = root->peer && root->peer->label == "child";
   EXPECT_TRUE(peerReady);
-  EXPECT_THAT(TakeJournal(), ElementsAre("root.Awake", "root.OnEnable", "child.Awake",
-                                         "child.OnEnable", "child2.Awake", "child2.OnEnable",
-                                         "leaf.Awake", "leaf.OnEnable"));
+  EXPECT_THAT(TakeJournal(),
+              ElementsAre("root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable",
+                          "child2.Awake", "child2.OnEnable", "leaf.Awake", "leaf.OnEnable"));
   EXPECT_EQ(root->gameObject().parent(), &parent);
   EXPECT_EQ(root->transform().Find("Off")->gameObject().activeInHierarchy(), false);
 
@@ -141,9 +141,9 @@ TEST_F(Lifecycle, DestroyFromOwnUpdateIsDeferredToEndOfFrameChildrenFirst) {
   };
   StepFrames(1);
   EXPECT_TRUE(aliveDuringFrame);
-  EXPECT_THAT(TakeJournal(), ElementsAre("p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate",
-                                         "c.OnDisable", "c.OnDestroy", "p.OnDisable",
-                                         "p.OnDestroy"));
+  EXPECT_THAT(TakeJournal(),
+              ElementsAre("p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "c.OnDisable",
+                          "c.OnDestroy", "p.OnDisable", "p.OnDestroy"));
   EXPECT_EQ(parentRef, nullptr);
   EXPECT_EQ(childRef, nullptr);
   StepFrames(1);
@@ -166,8 +166,7 @@ TEST_F(Lifecycle, DestroyFromOwnEventListener) {
   StepFrames(1);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(ref, nullptr);
-  EXPECT_THAT(TakeJournal(),
-              ElementsAre("a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"));
+  EXPECT_THAT(TakeJournal(), ElementsAre("a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"));
   ping.Invoke();  // the dead owner's listener is skipped and forgotten
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(ping.listenerCount(), 0u);
@@ -236,8 +235,8 @@ TEST_F(Lifecycle, PauseFocusAndQuitBroadcastsWithQuittingFlagFirst) {
   EXPECT_FALSE(engine::Engine::IsQuitting());
   Engine().Quit();
   EXPECT_TRUE(engine::Engine::IsQuitting());
-  EXPECT_THAT(TakeJournal(), ElementsAre("a.Quit(quitting)", "a.OnDisable", "a.OnDestroy",
-                                         "off.OnDestroy"));
+  EXPECT_THAT(TakeJournal(),
+              ElementsAre("a.Quit(quitting)", "a.OnDisable", "a.OnDestroy", "off.OnDestroy"));
 }
 
 TEST_F(Lifecycle, ReparentingUnderInactiveParentDisables) {

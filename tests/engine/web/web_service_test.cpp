@@ -42,9 +42,8 @@ class WebService : public testing_support::EngineFixture {
 
 TEST_F(WebService, ARoutineAwaitsARequestAndResumesInALaterFrame) {
   testing_support::HttpServer server([](httplib::Server& s) {
-    s.Get("/hello", [](const httplib::Request&, httplib::Response& r) {
-      r.set_content("hi", "text/plain");
-    });
+    s.Get("/hello",
+          [](const httplib::Request&, httplib::Response& r) { r.set_content("hi", "text/plain"); });
   });
   MainScene();
   auto* fetcher = engine::GameObject::Create("F").AddComponent<Fetcher>();
