@@ -123,7 +123,10 @@ struct WaitForSecondsRealtime {
 };
 
 /// Goes on at once when the predicate holds; else checks it in each later frame's routine phase.
+// Waits with members that own resources have constructors: g++ 12 destroys an aggregate
+// temporary awaited in place (`co_await Wait{...}`) twice.
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return predicate(); }
   bool await_suspend(std::coroutine_handle<> h) {
@@ -134,6 +137,7 @@ struct WaitUntil {
 
 /// Goes on at once when the predicate fails; else waits until it does.
 struct WaitWhile {
+  explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const { return !predicate(); }
   bool await_suspend(std::coroutine_handle<> h) {

@@ -17,6 +17,8 @@ WebClient* Web();
 /// `co_await SendWebRequest{request};` in a routine: sends it on the engine's client, resumes in
 /// the routine phase after it is done. The request stays alive while it is awaited.
 struct SendWebRequest {
+  // A constructor, not an aggregate: g++ 12 destroys aggregate awaitables twice.
+  explicit SendWebRequest(std::shared_ptr<WebRequest> r) : request(std::move(r)) {}
   std::shared_ptr<WebRequest> request;
 
   bool await_ready() const { return !request || request->IsDone(); }
