@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/routine.h"
+#include "engine/tasks/task.h"
 #include "engine/web/web_client.h"
 #include "engine/web/web_request.h"
 
@@ -25,5 +26,9 @@ struct SendWebRequest {
   bool await_suspend(std::coroutine_handle<> h) const;
   void await_resume() const {}
 };
+
+/// Sends the request on the engine's client; the task completes with it once it is done
+/// (whatever its result), continuing on the main thread.
+Task<std::shared_ptr<WebRequest>> SendAsync(std::shared_ptr<WebRequest> request);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/type_registration.h"
+#include "engine/tasks/task.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/http_server.h"
 
@@ -51,6 +52,20 @@ TEST_F(WebService, ARoutineAwaitsARequestAndResumesInALaterFrame) {
   ASSERT_TRUE(PumpUntil([&] { return fetcher->frameDone >= 0; }));
   EXPECT_EQ(fetcher->body, "hi");
   EXPECT_GE(fetcher->frameDone, 1);
+}
+
+TEST_F(WebService, ATaskAwaitsARequest) {
+  testing_support::HttpServer server([](httplib::Server& s) {
+    s.Get("/missing", [](const httplib::Request&, httplib::Response& r) { r.status = 404; });
+  });
+  std::string outcome;
+  auto fetch = [](std::string url, std::string& out) -> engine::Task<void> {
+    auto done = co_await engine::SendAsync(engine::WebRequest::Get(std::move(url)));
+    out = std::to_string(done->ResponseCode());
+  };
+  auto task = fetch(server.Url("/missing"), outcome);
+  ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
+  EXPECT_EQ(outcome, "404");
 }
 
 }  // namespace

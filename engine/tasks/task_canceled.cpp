@@ -1,0 +1,9 @@
+#include "engine/tasks/task_canceled.h"
+
+namespace engine {
+
+const char* TaskCanceled::what() const noexcept {
+  return "The task was canceled.";
+}
+
+}  // namespace engine
