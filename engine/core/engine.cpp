@@ -139,11 +139,12 @@ void Engine::RunInvokes() {
   for (size_t i = 0; i < count; ++i) {
     if (invokes_[i].cancelled) continue;
     Object* owner = ObjectTable::Find(invokes_[i].owner);
-    if (!owner) {
+    if (!owner || owner->IsDestroyed()) {
       invokes_[i].cancelled = true;
       continue;
     }
-    if (invokes_[i].frame >= time_.frameCount || time_.time < invokes_[i].due) continue;
+    if (invokes_[i].frame >= time_.frameCount || time_.time + kTimeTolerance < invokes_[i].due)
+      continue;
     std::function<void()> call = invokes_[i].call;
     if (invokes_[i].rate >= 0.0f)
       invokes_[i].due += std::max(invokes_[i].rate, 1e-4f);

@@ -107,9 +107,14 @@ void ObjectLifecycle::RefreshTree(GameObject& object, bool parentActive) {
       if (object.activeInHierarchy_ && b->enabled_ && !b->enableDelivered_) DeliverEnable(*b);
     }
   } else {
+    Engine* engine = Engine::Current();
     for (size_t i = 0; i < object.components_.size(); ++i) {
       auto* b = object.components_[i]->As<Behaviour>();
-      if (b && b->enableDelivered_) DeliverDisable(*b, true);
+      if (!b) continue;
+      if (b->enableDelivered_)
+        DeliverDisable(*b, true);
+      else if (engine)
+        engine->routines().StopAll(b->id());  // a disabled behaviour's routines stop too
     }
   }
   for (size_t i = 0; i < object.children_.size(); ++i) {

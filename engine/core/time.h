@@ -6,6 +6,10 @@
 
 namespace engine {
 
+/// Waits given in single-precision seconds count as over this close to their end, so that
+/// 3 frames of 0.1 s end a wait of 0.3 s.
+inline constexpr double kTimeTolerance = 1e-5;
+
 struct FrameTime {
   double time = 0.0;       ///< Scaled seconds since start-up, at the start of this frame.
   float deltaTime = 0.0f;  ///< Scaled seconds of this frame (capped by maximumDeltaTime).
