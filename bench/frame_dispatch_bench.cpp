@@ -84,7 +84,8 @@ struct World {
 
 void EngineStep(benchmark::State& state) {
   World world(state.range(0) != 0, state.range(1) != 0);
-  for (auto _ : state) world.engine.Step(kDt);
+  for (auto _ : state)
+    world.engine.Step(kDt);
   state.SetItemsProcessed(state.iterations() * kCount * (state.range(0) + state.range(1)));
   benchmark::DoNotOptimize(world.routineSteps);
 }
@@ -95,14 +96,18 @@ void PlainDispatch(benchmark::State& state) {
   int64_t steps = 0;
   std::vector<std::coroutine_handle<PlainLoop::promise_type>> handles;
   if (state.range(1) != 0)
-    for (int i = 0; i < kCount; ++i) handles.push_back(PlainSteps(&steps).handle);
+    for (int i = 0; i < kCount; ++i)
+      handles.push_back(PlainSteps(&steps).handle);
   for (auto _ : state) {
     if (updates)
-      for (engine::Behaviour* b : world.behaviours) b->Update();
-    for (auto h : handles) h.resume();
+      for (engine::Behaviour* b : world.behaviours)
+        b->Update();
+    for (auto h : handles)
+      h.resume();
     benchmark::ClobberMemory();
   }
-  for (auto h : handles) h.destroy();
+  for (auto h : handles)
+    h.destroy();
   state.SetItemsProcessed(state.iterations() * kCount * (state.range(0) + state.range(1)));
   benchmark::DoNotOptimize(steps);
 }

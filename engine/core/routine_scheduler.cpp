@@ -200,9 +200,9 @@ bool RoutineScheduler::Ready(const Entry& e) const {
     case RoutineWait::Kind::NextFrame:
       return true;
     case RoutineWait::Kind::Seconds:
-      return time_.time >= e.wait.until;
+      return time_.time + kTimeTolerance >= e.wait.until;
     case RoutineWait::Kind::SecondsRealtime:
-      return realtime_() >= e.wait.until;
+      return realtime_() + kTimeTolerance >= e.wait.until;
     case RoutineWait::Kind::Until:
       return e.wait.predicate();
     default:

@@ -1,3 +1,5 @@
+#include "engine/core/event.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "tests/engine/core/recorder.h"
 #include "tests/support/engine_fixture.h"
@@ -49,9 +50,8 @@ TEST_F(Events, EveryListenerGetsTheArgumentsOfZeroToThreeArgumentEvents) {
   std::string taken;
   // Taking its copy of the argument leaves the next listener's intact.
   two.AddListener([&](int, std::string b) { taken = std::move(b); });
-  two.AddListener([&](int a, std::string b) {
-    heard_.push_back("two " + std::to_string(a) + " " + b);
-  });
+  two.AddListener(
+      [&](int a, std::string b) { heard_.push_back("two " + std::to_string(a) + " " + b); });
   three.AddListener([&](int a, std::string b, double c) {
     heard_.push_back("three " + std::to_string(a) + " " + b + " " + std::to_string(c));
   });
@@ -60,8 +60,9 @@ TEST_F(Events, EveryListenerGetsTheArgumentsOfZeroToThreeArgumentEvents) {
   two.Invoke(2, "a word long enough to live on the heap");
   three.Invoke(3, "c", 0.5);
   EXPECT_EQ(taken, "a word long enough to live on the heap");
-  EXPECT_THAT(TakeHeard(), ElementsAre("none", "one 1", "two 2 a word long enough to live on the heap",
-                                       "three 3 c 0.500000"));
+  EXPECT_THAT(TakeHeard(),
+              ElementsAre("none", "one 1", "two 2 a word long enough to live on the heap",
+                          "three 3 c 0.500000"));
 }
 
 TEST_F(Events, ListenersRunInTheOrderAddedWithContentBoundOnesFirst) {
@@ -90,7 +91,9 @@ struct EditCase {
       edit;
   std::vector<std::string> first, second;
 };
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EditDuringInvoke : public Events, public ::testing::WithParamInterface<EditCase> {};
 
@@ -120,18 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Event& e, auto&, GameObject&, const auto& say) { e.AddListener(say("d")); },
                  {"a", "b", "c"},
                  {"a", "b", "c", "d"}},
-        EditCase{"RemovedLaterListener",
-                 [](Event& e, auto& tokens, GameObject&, const auto&) {
-                   e.RemoveListener(tokens["c"]);
-                 },
-                 {"a", "b", "c"},
-                 {"a", "b"}},
-        EditCase{"ListenerRemovingItself",
-                 [](Event& e, auto& tokens, GameObject&, const auto&) {
-                   e.RemoveListener(tokens["a"]);
-                 },
-                 {"a", "b", "c"},
-                 {"b", "c"}},
+        EditCase{
+            "RemovedLaterListener",
+            [](Event& e, auto& tokens, GameObject&, const auto&) { e.RemoveListener(tokens["c"]); },
+            {"a", "b", "c"},
+            {"a", "b"}},
+        EditCase{
+            "ListenerRemovingItself",
+            [](Event& e, auto& tokens, GameObject&, const auto&) { e.RemoveListener(tokens["a"]); },
+            {"a", "b", "c"},
+            {"b", "c"}},
         EditCase{"RemovedOwnersListeners",
                  [](Event& e, auto&, GameObject& bc, const auto&) { e.RemoveListeners(bc); },
                  {"a", "b", "c"},
@@ -165,7 +166,9 @@ struct OwnerGoneCase {
   bool component;     // the owner is a behaviour, else its game object
   bool duringAFrame;  // destroyed and invoked in the same Update: not yet freed
 };
-void PrintTo(const OwnerGoneCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OwnerGoneCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DestroyedListenerOwner : public Events,
                                public ::testing::WithParamInterface<OwnerGoneCase> {};
@@ -174,8 +177,8 @@ TEST_P(DestroyedListenerOwner, IsSkippedAndForgotten) {
   const OwnerGoneCase& c = GetParam();
   GameObject& go = GameObject::Create("Owner");
   Quiet& behaviour = *go.AddComponent<Quiet>();
-  engine::Object& owner = c.component ? static_cast<engine::Object&>(behaviour)
-                                      : static_cast<engine::Object&>(go);
+  engine::Object& owner =
+      c.component ? static_cast<engine::Object&>(behaviour) : static_cast<engine::Object&>(go);
   Event e;
   e.AddListener(Say("before"));
   e.AddListener(owner, Say("owned"));

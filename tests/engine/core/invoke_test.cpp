@@ -85,7 +85,9 @@ struct DelayCase {
   float timeScale;
   std::vector<int> frames;  // of the test's 20
 };
-void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DelayCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class InvokeDelay : public Invokes, public ::testing::WithParamInterface<DelayCase> {};
 
@@ -133,7 +135,9 @@ struct RepeatCase {
   float rate;
   std::vector<int> frames;  // of 6 frames of 0.25 s
 };
-void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RepeatCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RepeatingInvoke : public Invokes, public ::testing::WithParamInterface<RepeatCase> {};
 
@@ -194,7 +198,9 @@ struct DestroyCase {
   bool wholeObject;    // else only the behaviour
   int destroyInFrame;  // 0: outside a frame, before any; else from Update of that frame
 };
-void PrintTo(const DestroyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DestroyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DestroyedOwner : public Invokes, public ::testing::WithParamInterface<DestroyCase> {};
 
