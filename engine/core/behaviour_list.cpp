@@ -4,51 +4,70 @@
 
 namespace engine {
 
-void BehaviourList::Insert(const Entry& entry) {
+size_t BehaviourList::LowerBound(const Key& key) const {
+  return static_cast<size_t>(std::lower_bound(keys_.begin(), keys_.end(), key) - keys_.begin());
+}
+
+void BehaviourList::Insert(Behaviour* behaviour, const Key& key) {
   // New behaviours have the largest creation number, so this is almost always an append.
-  if (entries_.empty() || entries_.back().key < entry.key) {
-    entries_.push_back(entry);
+  if (keys_.empty() || keys_.back() < key) {
+    items_.push_back(behaviour);
+    keys_.push_back(key);
     return;
   }
-  auto at = std::lower_bound(entries_.begin(), entries_.end(), entry.key,
-                             [](const Entry& e, const Key& k) { return e.key < k; });
-  entries_.insert(at, entry);
+  const size_t at = LowerBound(key);
+  if (at < keys_.size() && keys_[at] == key && items_[at] == nullptr) {
+    items_[at] = behaviour;  // re-enabled before its hole was compacted
+    --holes_;
+    return;
+  }
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), behaviour);
+  keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(at), key);
 }
 
 void BehaviourList::Add(Behaviour* behaviour, Key key) {
   if (visiting_ > 0)
     pending_.push_back({key, behaviour});
   else
-    Insert({key, behaviour});
+    Insert(behaviour, key);
 }
 
 void BehaviourList::Remove(Behaviour* behaviour, Key key) {
   auto pending = std::find_if(pending_.begin(), pending_.end(),
-                              [&](const Entry& e) { return e.behaviour == behaviour; });
+                              [&](const Pending& p) { return p.behaviour == behaviour; });
   if (pending != pending_.end()) {
     pending_.erase(pending);
     return;
   }
-  auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
-                             [](const Entry& e, const Key& k) { return e.key < k; });
-  if (at == entries_.end() || at->behaviour != behaviour) return;
-  if (visiting_ > 0) {
-    at->behaviour = nullptr;
-    holes_ = true;
-  } else {
-    entries_.erase(at);
+  // A hole, filled by a later compaction: removing many behaviours stays linear.
+  for (size_t at = LowerBound(key); at < keys_.size() && keys_[at] == key; ++at) {
+    if (items_[at] == behaviour) {
+      items_[at] = nullptr;
+      ++holes_;
+      return;
+    }
   }
 }
 
-void BehaviourList::Settle() {
-  if (holes_) {
-    std::erase_if(entries_, [](const Entry& e) { return e.behaviour == nullptr; });
-    holes_ = false;
+void BehaviourList::Compact() {
+  size_t out = 0;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (!items_[i]) continue;
+    items_[out] = items_[i];
+    keys_[out] = keys_[i];
+    ++out;
   }
-  std::vector<Entry> added;
+  items_.resize(out);
+  keys_.resize(out);
+  holes_ = 0;
+}
+
+void BehaviourList::Settle() {
+  if (holes_ > items_.size() / 2) Compact();
+  std::vector<Pending> added;
   added.swap(pending_);
-  for (const Entry& e : added)
-    Insert(e);
+  for (const Pending& p : added)
+    Insert(p.behaviour, p.key);
 }
 
 }  // namespace engine

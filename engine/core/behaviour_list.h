@@ -1,6 +1,7 @@
 // BehaviourList: the behaviours one frame callback visits, sorted by (order, creation). Changes
 // made while the list is being visited take effect after the visit: removed entries are skipped
-// at once, added ones wait for the next visit.
+// at once, added ones wait for the next visit. Pointers and keys are kept apart so that the
+// visit walks a plain array of pointers.
 #pragma once
 
 #include <cstddef>
@@ -21,32 +22,36 @@ class BehaviourList {
 
   void Add(Behaviour* behaviour, Key key);
   void Remove(Behaviour* behaviour, Key key);
-  size_t size() const { return entries_.size() + pending_.size(); }
+  size_t size() const { return items_.size() - holes_ + pending_.size(); }
 
   /// Calls `visit` for each behaviour present when the visit began and not removed since.
   template <class F>
   void ForEach(F&& visit) {
+    if (holes_ > 0 && visiting_ == 0) Compact();
     ++visiting_;
-    const size_t n = entries_.size();
+    const size_t n = items_.size();
     for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = entries_[i].behaviour;
+      Behaviour* b = items_[i];
       if (b) visit(b);
     }
     if (--visiting_ == 0) Settle();
   }
 
  private:
-  struct Entry {
+  struct Pending {
     Key key;
-    Behaviour* behaviour;  // null once removed during a visit
+    Behaviour* behaviour;
   };
-  void Insert(const Entry& entry);
+  size_t LowerBound(const Key& key) const;
+  void Insert(Behaviour* behaviour, const Key& key);
+  void Compact();
   void Settle();
 
-  std::vector<Entry> entries_;
-  std::vector<Entry> pending_;
+  std::vector<Behaviour*> items_;  // null where removed and not yet compacted
+  std::vector<Key> keys_;
+  std::vector<Pending> pending_;
+  size_t holes_ = 0;
   int visiting_ = 0;
-  bool holes_ = false;
 };
 
 }  // namespace engine

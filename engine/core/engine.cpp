@@ -71,6 +71,7 @@ void Engine::Step(double deltaSeconds) {
   const float unscaled = static_cast<float>(std::max(0.0, deltaSeconds));
   const float capped = std::min(unscaled, time_.maximumDeltaTime);
   ++time_.frameCount;
+  routines_->BeginFrame();
   time_.unscaledDeltaTime = unscaled;
   time_.unscaledTime += unscaled;
   time_.deltaTime = capped * time_.timeScale;

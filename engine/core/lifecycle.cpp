@@ -31,16 +31,16 @@ std::unique_ptr<GameObject> TakeFrom(std::vector<std::unique_ptr<GameObject>>& l
 
 }  // namespace
 
-void ObjectLifecycle::Call(Behaviour& behaviour, std::string_view callback,
-                           const std::function<void()>& call) {
+void ObjectLifecycle::LogThrow(Behaviour& behaviour, std::string_view callback,
+                               std::exception_ptr error) {
+  const std::string who = std::string(callback) + " of '" + behaviour.name() + "' (" +
+                          behaviour.GetType().fullName + ") threw";
   try {
-    call();
+    std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    Log::Exception(std::string(callback) + " of '" + behaviour.name() + "' (" +
-                   behaviour.GetType().fullName + ") threw: " + e.what());
+    Log::Exception(who + ": " + e.what());
   } catch (...) {
-    Log::Exception(std::string(callback) + " of '" + behaviour.name() + "' (" +
-                   behaviour.GetType().fullName + ") threw an unknown exception.");
+    Log::Exception(who + " an unknown exception.");
   }
 }
 

@@ -3,6 +3,7 @@
 // behaviour is active goes through here so the callbacks keep their documented order.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -33,9 +34,17 @@ class ObjectLifecycle {
   /// Destroys every root of the scene, callbacks first, and leaves it empty.
   static void DestroySceneObjects(Scene& scene);
 
-  /// Runs a callback, catching and logging what it throws with the behaviour's name.
-  static void Call(Behaviour& behaviour, std::string_view callback,
-                   const std::function<void()>& call);
+  /// Runs a callback, catching and logging what it throws with the behaviour's name. A template,
+  /// so that the frame's per-behaviour calls cost no more than the call itself.
+  template <class F>
+  static void Call(Behaviour& behaviour, std::string_view callback, F&& call) {
+    try {
+      call();
+    } catch (...) {
+      LogThrow(behaviour, callback, std::current_exception());
+    }
+  }
+  static void LogThrow(Behaviour& behaviour, std::string_view callback, std::exception_ptr error);
 
  private:
   static void RefreshTree(GameObject& object, bool parentActive);

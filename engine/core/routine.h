@@ -4,12 +4,40 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace engine {
+
+class RoutineScheduler;
+
+namespace detail {
+/// A routine waiting for the next frame: the queue entry carries what resuming it needs.
+struct FrameWait {
+  std::coroutine_handle<> leaf;
+  uint32_t index;
+  uint32_t generation;
+};
+/// The routine running on this thread, set by the scheduler around every resumption.
+struct RunningRoutine {
+  RunningRoutine* outer = nullptr;  ///< The routine whose step started this one, if any.
+  RoutineScheduler* scheduler = nullptr;
+  std::vector<FrameWait>* nextFrame = nullptr;
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  bool finished = false;  ///< The routine's outermost coroutine ran to its end.
+};
+inline thread_local RunningRoutine* tRunningRoutine = nullptr;
+
+/// Routine frames come from size-class slabs: started and ended often, resumed every frame, they
+/// stay close together in memory. Main thread only, like routines themselves.
+void* AllocateRoutineFrame(std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
 
 /// Handle of a started routine, for StopCoroutine. Reads as stopped once the routine ended.
 struct Coroutine {
@@ -28,7 +56,10 @@ class [[nodiscard]] Routine {
     bool await_ready() const noexcept { return false; }
     std::coroutine_handle<> await_suspend(Handle h) const noexcept {
       auto next = h.promise().continuation;
-      return next ? next : std::noop_coroutine();
+      if (next) return next;
+      // The outermost routine ended; its scheduler frees it once control is back.
+      if (detail::tRunningRoutine) detail::tRunningRoutine->finished = true;
+      return std::noop_coroutine();
     }
     void await_resume() const noexcept {}
   };
@@ -36,6 +67,11 @@ class [[nodiscard]] Routine {
   struct promise_type {
     std::coroutine_handle<> continuation;
     std::exception_ptr exception;
+
+    static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      detail::FreeRoutineFrame(frame, size);
+    }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() const noexcept { return {}; }
@@ -88,7 +124,9 @@ struct RoutineWait {
 
 namespace detail {
 /// Suspends the running routine on `wait`; false (resume at once) when no routine is running.
-bool SuspendRoutine(std::coroutine_handle<> leaf, RoutineWait wait);
+bool SuspendRoutine(std::coroutine_handle<> leaf, RoutineWait&& wait);
+/// The same for waits without a condition: nothing is allocated or moved (the frame's hot path).
+bool SuspendRoutineOn(std::coroutine_handle<> leaf, RoutineWait::Kind kind, double until);
 double RoutineScaledTime();
 double RoutineRealtime();
 }  // namespace detail
@@ -96,7 +134,13 @@ double RoutineRealtime();
 /// Resumes in the next frame's routine phase.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  bool await_suspend(std::coroutine_handle<> h) const { return detail::SuspendRoutine(h, {}); }
+  bool await_suspend(std::coroutine_handle<> h) const {
+    // The frame's hot path: one push onto the scheduler's queue.
+    detail::RunningRoutine* running = detail::tRunningRoutine;
+    if (!running) return detail::SuspendRoutineOn(h, RoutineWait::Kind::NextFrame, 0.0);
+    running->nextFrame->push_back({h, running->index, running->generation});
+    return true;
+  }
   void await_resume() const noexcept {}
 };
 
@@ -105,8 +149,8 @@ struct WaitForSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
   bool await_suspend(std::coroutine_handle<> h) const {
-    return detail::SuspendRoutine(
-        h, {RoutineWait::Kind::Seconds, detail::RoutineScaledTime() + seconds, {}});
+    return detail::SuspendRoutineOn(h, RoutineWait::Kind::Seconds,
+                                    detail::RoutineScaledTime() + seconds);
   }
   void await_resume() const noexcept {}
 };
@@ -116,8 +160,8 @@ struct WaitForSecondsRealtime {
   float seconds;
   bool await_ready() const noexcept { return false; }
   bool await_suspend(std::coroutine_handle<> h) const {
-    return detail::SuspendRoutine(
-        h, {RoutineWait::Kind::SecondsRealtime, detail::RoutineRealtime() + seconds, {}});
+    return detail::SuspendRoutineOn(h, RoutineWait::Kind::SecondsRealtime,
+                                    detail::RoutineRealtime() + seconds);
   }
   void await_resume() const noexcept {}
 };
@@ -151,7 +195,7 @@ struct WaitWhile {
 struct WaitForEndOfFrame {
   bool await_ready() const noexcept { return false; }
   bool await_suspend(std::coroutine_handle<> h) const {
-    return detail::SuspendRoutine(h, {RoutineWait::Kind::EndOfFrame, 0.0, {}});
+    return detail::SuspendRoutineOn(h, RoutineWait::Kind::EndOfFrame, 0.0);
   }
   void await_resume() const noexcept {}
 };
@@ -160,7 +204,7 @@ struct WaitForEndOfFrame {
 struct WaitForFixedUpdate {
   bool await_ready() const noexcept { return false; }
   bool await_suspend(std::coroutine_handle<> h) const {
-    return detail::SuspendRoutine(h, {RoutineWait::Kind::FixedUpdate, 0.0, {}});
+    return detail::SuspendRoutineOn(h, RoutineWait::Kind::FixedUpdate, 0.0);
   }
   void await_resume() const noexcept {}
 };

@@ -11,25 +11,31 @@
 namespace engine {
 namespace {
 
-thread_local RoutineScheduler* tRunning = nullptr;
-
 std::string OwnerLabel(ObjectId owner) {
   Object* object = ObjectTable::Find(owner);
   if (!object) return "a destroyed object";
   return "'" + object->name() + "' (" + object->GetType().fullName + ")";
 }
 
+RoutineScheduler* RunningOrLog() {
+  RoutineScheduler* scheduler = RoutineScheduler::Running();
+  if (!scheduler)
+    Log::Error("A routine wait was awaited outside a running routine; it does not wait.");
+  return scheduler;
+}
+
 }  // namespace
 
 namespace detail {
 
-bool SuspendRoutine(std::coroutine_handle<> leaf, RoutineWait wait) {
-  RoutineScheduler* scheduler = RoutineScheduler::Running();
-  if (!scheduler) {
-    Log::Error("A routine wait was awaited outside a running routine; it does not wait.");
-    return false;
-  }
-  return scheduler->Suspend(leaf, std::move(wait));
+bool SuspendRoutine(std::coroutine_handle<> leaf, RoutineWait&& wait) {
+  RoutineScheduler* scheduler = RunningOrLog();
+  return scheduler && scheduler->Suspend(leaf, std::move(wait));
+}
+
+bool SuspendRoutineOn(std::coroutine_handle<> leaf, RoutineWait::Kind kind, double until) {
+  RoutineScheduler* scheduler = RunningOrLog();
+  return scheduler && scheduler->SuspendOn(leaf, kind, until);
 }
 
 double RoutineScaledTime() {
@@ -48,12 +54,12 @@ RoutineScheduler::RoutineScheduler(const FrameTime& time, std::function<double()
     : time_(time), realtime_(std::move(realtime)) {}
 
 RoutineScheduler::~RoutineScheduler() {
-  for (uint32_t i = 1; i < entries_.size(); ++i)
-    if (entries_[i].live) Free(i);
+  for (uint32_t i = 1; i < slots_.size(); ++i)
+    if (slots_[i].live) Free(i);
 }
 
 RoutineScheduler* RoutineScheduler::Running() {
-  return tRunning;
+  return detail::tRunningRoutine ? detail::tRunningRoutine->scheduler : nullptr;
 }
 
 double RoutineScheduler::ScaledTime() const {
@@ -68,74 +74,85 @@ Coroutine RoutineScheduler::Start(ObjectId owner, Routine routine) {
     index = free_.back();
     free_.pop_back();
   } else {
-    index = static_cast<uint32_t>(entries_.size());
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back({});
     entries_.push_back({});
   }
+  slots_[index].live = true;
   Entry& e = entries_[index];
-  e.live = true;
   e.owner = owner;
   e.root = root;
-  e.leaf = root;
   ++live_;
-  const Coroutine handle{index, e.generation};
-  Resume(index);
+  byOwner_[owner.Value()].push_back(index);
+  const Coroutine handle{index, slots_[index].generation};
+  Resume(index, root);
   return IsRunning(handle) ? handle : Coroutine{};
 }
 
-RoutineScheduler::Entry* RoutineScheduler::Find(const Coroutine& c) {
-  if (c.index == 0 || c.index >= entries_.size()) return nullptr;
-  Entry& e = entries_[c.index];
-  return e.live && e.generation == c.generation ? &e : nullptr;
+bool RoutineScheduler::Alive(const Coroutine& c) const {
+  if (c.index == 0 || c.index >= slots_.size()) return false;
+  const Slot& s = slots_[c.index];
+  return s.live && s.generation == c.generation;
 }
 
-const RoutineScheduler::Entry* RoutineScheduler::Find(const Coroutine& c) const {
-  return const_cast<RoutineScheduler*>(this)->Find(c);
+bool RoutineScheduler::IsExecuting(uint32_t index) const {
+  for (const detail::RunningRoutine* r = detail::tRunningRoutine; r; r = r->outer)
+    if (r->scheduler == this && r->index == index) return true;
+  return false;
 }
 
 bool RoutineScheduler::IsRunning(const Coroutine& c) const {
-  const Entry* e = Find(c);
-  return e && !e->stopRequested;
+  return Alive(c) && !slots_[c.index].stopRequested;
 }
 
 size_t RoutineScheduler::CountOf(ObjectId owner) const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return e.live && !e.stopRequested && e.owner == owner;
-  }));
+  auto it = byOwner_.find(owner.Value());
+  if (it == byOwner_.end()) return 0;
+  return static_cast<size_t>(std::count_if(it->second.begin(), it->second.end(),
+                                           [&](uint32_t i) { return !slots_[i].stopRequested; }));
 }
 
 void RoutineScheduler::Stop(const Coroutine& c) {
-  Entry* e = Find(c);
-  if (!e) return;
-  if (e->running) {
-    e->stopRequested = true;  // its frame is executing; it is freed when it suspends
+  if (!Alive(c)) return;
+  if (IsExecuting(c.index)) {
+    slots_[c.index].stopRequested = true;  // its frame is executing; freed when it suspends
     return;
   }
   Free(c.index);
 }
 
 void RoutineScheduler::StopAll(ObjectId owner) {
-  for (uint32_t i = 1; i < entries_.size(); ++i) {
-    Entry& e = entries_[i];
-    if (!e.live || e.owner != owner) continue;
-    if (e.running)
-      e.stopRequested = true;
+  auto it = byOwner_.find(owner.Value());
+  if (it == byOwner_.end()) return;
+  // Freeing edits the owner's list (and destructors of locals may start routines).
+  const std::vector<uint32_t> indices = it->second;
+  for (const uint32_t i : indices) {
+    if (!slots_[i].live || entries_[i].owner != owner) continue;
+    if (IsExecuting(i))
+      slots_[i].stopRequested = true;
     else
       Free(i);
   }
 }
 
 void RoutineScheduler::Free(uint32_t index) {
+  Slot& slot = slots_[index];
   Entry& e = entries_[index];
   Routine::Handle root = std::exchange(e.root, {});
-  e.live = false;
-  e.stopRequested = false;
+  if (auto it = byOwner_.find(e.owner.Value()); it != byOwner_.end()) {
+    auto& list = it->second;
+    if (auto at = std::find(list.begin(), list.end(), index); at != list.end()) list.erase(at);
+    if (list.empty()) byOwner_.erase(it);
+  }
+  slot.live = false;
+  slot.stopRequested = false;
   e.leaf = {};
-  e.wait = {};
+  if (e.predicate) e.predicate = nullptr;
   --live_;
-  if (e.generation == std::numeric_limits<uint32_t>::max()) {
-    e.generation = 0;  // retired: never handed out again
+  if (slot.generation == std::numeric_limits<uint32_t>::max()) {
+    slot.generation = 0;  // retired: never handed out again
   } else {
-    ++e.generation;
+    ++slot.generation;
     free_.push_back(index);
   }
   // Destroying the root frame destroys the frames of the routines it awaits; their locals'
@@ -143,131 +160,155 @@ void RoutineScheduler::Free(uint32_t index) {
   if (root) root.destroy();
 }
 
-bool RoutineScheduler::Suspend(std::coroutine_handle<> leaf, RoutineWait wait) {
-  if (current_ == 0) return false;
-  const uint32_t index = current_;
-  Entry& e = entries_[index];
-  e.leaf = leaf;
-  e.wait = std::move(wait);
-  e.waitFrame = time_.frameCount;
-  const Coroutine handle{index, e.generation};
-  switch (e.wait.kind) {
+std::vector<Coroutine>& RoutineScheduler::QueueFor(RoutineWait::Kind kind) {
+  switch (kind) {
     case RoutineWait::Kind::EndOfFrame:
-      endOfFrameQueue_.push_back(handle);
-      break;
+      return endOfFrameQueue_;
     case RoutineWait::Kind::FixedUpdate:
-      fixedQueue_.push_back(handle);
-      break;
+      return fixedQueue_;
     default:
-      frameQueue_.push_back(handle);
-      break;
+      return frameQueue_;
   }
+}
+
+bool RoutineScheduler::SuspendOn(std::coroutine_handle<> leaf, RoutineWait::Kind kind,
+                                 double until) {
+  detail::RunningRoutine* running = detail::tRunningRoutine;
+  if (!running || running->scheduler != this) return false;
+  if (kind == RoutineWait::Kind::NextFrame) {
+    nextFrameQueue_.push_back({leaf, running->index, running->generation});
+    return true;
+  }
+  Entry& e = entries_[running->index];
+  e.leaf = leaf;
+  e.kind = kind;
+  e.until = until;
+  e.waitFrame = time_.frameCount;
+  QueueFor(kind).push_back({running->index, running->generation});
   return true;
 }
 
-void RoutineScheduler::Resume(uint32_t index) {
-  RoutineScheduler* outerScheduler = std::exchange(tRunning, this);
-  const uint32_t outer = std::exchange(current_, index);
-  entries_[index].running = true;
-  entries_[index].leaf.resume();
-  // `entries_` may have grown while the routine ran.
-  Entry& e = entries_[index];
-  e.running = false;
-  current_ = outer;
-  tRunning = outerScheduler;
+bool RoutineScheduler::Suspend(std::coroutine_handle<> leaf, RoutineWait&& wait) {
+  detail::RunningRoutine* running = detail::tRunningRoutine;
+  if (!running || running->scheduler != this) return false;
+  entries_[running->index].predicate = std::move(wait.predicate);
+  return SuspendOn(leaf, wait.kind, wait.until);
+}
 
-  if (e.root.done()) {
-    if (e.root.promise().exception) {
-      try {
-        std::rethrow_exception(e.root.promise().exception);
-      } catch (const std::exception& ex) {
-        Log::Exception("Routine of " + OwnerLabel(e.owner) +
-                       " ended by an exception: " + ex.what());
-      } catch (...) {
-        Log::Exception("Routine of " + OwnerLabel(e.owner) + " ended by an unknown exception.");
-      }
-    }
+void RoutineScheduler::Resume(uint32_t index, std::coroutine_handle<> leaf) {
+  detail::RunningRoutine running{detail::tRunningRoutine,  this, &nextFrameQueue_, index,
+                                 slots_[index].generation, false};
+  detail::tRunningRoutine = &running;
+  leaf.resume();
+  detail::tRunningRoutine = running.outer;
+  if (running.finished) {
+    if (entries_[index].root.promise().exception) LogEnded(entries_[index]);
     Free(index);
-  } else if (e.stopRequested) {
+  } else if (slots_[index].stopRequested) {
     Free(index);
   }
 }
 
-bool RoutineScheduler::Ready(const Entry& e) const {
+void RoutineScheduler::LogEnded(const Entry& e) {
+  try {
+    std::rethrow_exception(e.root.promise().exception);
+  } catch (const std::exception& ex) {
+    Log::Exception("Routine of " + OwnerLabel(e.owner) + " ended by an exception: " + ex.what());
+  } catch (...) {
+    Log::Exception("Routine of " + OwnerLabel(e.owner) + " ended by an unknown exception.");
+  }
+}
+
+bool RoutineScheduler::Ready(uint32_t index, bool& failed) {
+  const Entry& e = entries_[index];
   // Waits that began this frame are never over in the same frame.
   if (e.waitFrame >= time_.frameCount) return false;
-  switch (e.wait.kind) {
-    case RoutineWait::Kind::NextFrame:
-      return true;
+  switch (e.kind) {
     case RoutineWait::Kind::Seconds:
-      return time_.time + kTimeTolerance >= e.wait.until;
+      return time_.time + kTimeTolerance >= e.until;
     case RoutineWait::Kind::SecondsRealtime:
-      return realtime_() + kTimeTolerance >= e.wait.until;
+      return realtime_() + kTimeTolerance >= e.until;
     case RoutineWait::Kind::Until:
-      return e.wait.predicate();
+      try {
+        return e.predicate();
+      } catch (const std::exception& ex) {
+        Log::Exception("Routine of " + OwnerLabel(e.owner) +
+                       " ended: its wait condition threw: " + ex.what());
+      } catch (...) {
+        Log::Exception("Routine of " + OwnerLabel(e.owner) +
+                       " ended: its wait condition threw an unknown exception.");
+      }
+      failed = true;
+      return false;
     default:
       return true;
   }
 }
 
-void RoutineScheduler::ResumeQueue(std::vector<Coroutine>& queue, std::vector<Coroutine>& spare,
-                                   bool checkWait) {
-  // Work on a snapshot: routines that wait again while it runs go into `queue` for next time.
-  std::vector<Coroutine> batch;
-  batch.swap(spare);
-  batch.clear();
-  batch.swap(queue);
-  std::vector<Coroutine> kept;
-  for (const Coroutine& c : batch) {
-    Entry* e = Find(c);
-    if (!e || e->stopRequested) continue;
-    if (checkWait) {
-      bool ready = false;
-      try {
-        ready = Ready(*e);
-      } catch (const std::exception& ex) {
-        Log::Exception("Routine of " + OwnerLabel(e->owner) +
-                       " ended: its wait condition threw: " + ex.what());
-        Free(c.index);
-        continue;
-      }
-      if (!ready) {
-        kept.push_back(c);
-        continue;
-      }
-    }
-    Resume(c.index);
-  }
-  if (!kept.empty()) {
-    // Older waits stay ahead of the ones added during this pass.
-    kept.insert(kept.end(), queue.begin(), queue.end());
-    queue.swap(kept);
-  }
-  batch.clear();
-  spare.swap(batch);
+void RoutineScheduler::BeginFrame() {
+  nextFrameBatch_.clear();
+  nextFrameBatch_.swap(nextFrameQueue_);
 }
 
 void RoutineScheduler::ResumeFrame() {
-  ResumeQueue(frameQueue_, spare_, true);
+  // The hot loop: one running-routine record serves every resumption of the pass. Waits made
+  // while it runs went to the other queue, for the next frame.
+  detail::RunningRoutine running{detail::tRunningRoutine, this, &nextFrameQueue_, 0, 0, false};
+  detail::tRunningRoutine = &running;
+  for (const detail::FrameWait& w : nextFrameBatch_) {
+    const Slot& s = slots_[w.index];
+    if (!s.live || s.generation != w.generation || s.stopRequested) continue;
+    running.index = w.index;
+    running.generation = w.generation;
+    running.finished = false;
+    w.leaf.resume();
+    if (running.finished || slots_[w.index].stopRequested) [[unlikely]] {
+      detail::tRunningRoutine = running.outer;
+      if (running.finished && entries_[w.index].root.promise().exception)
+        LogEnded(entries_[w.index]);
+      Free(w.index);
+      detail::tRunningRoutine = &running;
+    }
+  }
+  detail::tRunningRoutine = running.outer;
+  nextFrameBatch_.clear();
+
+  batch_.swap(frameQueue_);
+  kept_.clear();
+  for (const Coroutine& c : batch_) {
+    if (!Alive(c) || slots_[c.index].stopRequested) continue;
+    bool failed = false;
+    if (!Ready(c.index, failed)) {
+      if (failed)
+        Free(c.index);
+      else
+        kept_.push_back(c);
+      continue;
+    }
+    Resume(c.index, entries_[c.index].leaf);
+  }
+  batch_.clear();
+  if (!kept_.empty()) {
+    // Older waits stay ahead of the ones added during this pass.
+    kept_.insert(kept_.end(), frameQueue_.begin(), frameQueue_.end());
+    frameQueue_.swap(kept_);
+  }
+}
+
+void RoutineScheduler::ResumeAll(std::vector<Coroutine>& queue) {
+  // A wait that begins while its phase runs waits for the phase's next run.
+  std::vector<Coroutine> batch;
+  batch.swap(queue);
+  for (const Coroutine& c : batch)
+    if (Alive(c) && !slots_[c.index].stopRequested) Resume(c.index, entries_[c.index].leaf);
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-  // A wait for the end of the frame that began in this frame's end phase waits for the next.
-  std::vector<Coroutine> batch;
-  batch.swap(endOfFrameQueue_);
-  for (const Coroutine& c : batch) {
-    Entry* e = Find(c);
-    if (e && !e->stopRequested) Resume(c.index);
-  }
+  ResumeAll(endOfFrameQueue_);
 }
 
 void RoutineScheduler::ResumeFixedStep() {
-  std::vector<Coroutine> batch;
-  batch.swap(fixedQueue_);
-  for (const Coroutine& c : batch) {
-    Entry* e = Find(c);
-    if (e && !e->stopRequested) Resume(c.index);
-  }
+  ResumeAll(fixedQueue_);
 }
 
 }  // namespace engine

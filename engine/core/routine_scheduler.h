@@ -1,8 +1,12 @@
 // RoutineScheduler: the started routines and what each waits for. The engine resumes them in
 // fixed phases of the frame; a routine that waits again during its phase waits for the next.
+// Waiting for the next frame is the hot path: the wait is one queue entry that carries the
+// coroutine to resume, checked against a compact table of slot generations.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object_id.h"
@@ -28,44 +32,59 @@ class RoutineScheduler {
   size_t Count() const { return live_; }
   size_t CountOf(ObjectId owner) const;
 
-  /// Frame phases.
+  /// Frame phases. BeginFrame takes the next-frame waits made so far: the routine phase resumes
+  /// those, and waits made from now on belong to the next frame.
+  void BeginFrame();
   void ResumeFrame();
   void ResumeEndOfFrame();
   void ResumeFixedStep();
 
   /// The scheduler whose routine is running on this thread, if any.
   static RoutineScheduler* Running();
-  bool Suspend(std::coroutine_handle<> leaf, RoutineWait wait);
+  bool Suspend(std::coroutine_handle<> leaf, RoutineWait&& wait);
+  bool SuspendOn(std::coroutine_handle<> leaf, RoutineWait::Kind kind, double until);
   double ScaledTime() const;
   double Realtime() const { return realtime_(); }
 
  private:
-  struct Entry {
-    uint32_t generation = 1;
+  /// What every resumption checks, kept apart so that the check stays in cache.
+  struct Slot {
+    uint32_t generation = 1;  ///< 0 once retired.
     bool live = false;
-    bool running = false;
     bool stopRequested = false;
+  };
+  /// The rest of a routine's state.
+  struct Entry {
+    RoutineWait::Kind kind = RoutineWait::Kind::NextFrame;
     ObjectId owner;
     Routine::Handle root;
-    std::coroutine_handle<> leaf;
-    RoutineWait wait;
-    int64_t waitFrame = 0;  ///< Frame in which the wait began.
+    std::coroutine_handle<> leaf;  ///< For waits other than the next frame.
+    int64_t waitFrame = 0;         ///< Frame in which the wait began.
+    double until = 0.0;
+    std::function<bool()> predicate;  ///< Only for condition waits.
   };
 
-  Entry* Find(const Coroutine& c);
-  const Entry* Find(const Coroutine& c) const;
-  void Resume(uint32_t index);
+  bool Alive(const Coroutine& c) const;
+  bool IsExecuting(uint32_t index) const;
+  void Resume(uint32_t index, std::coroutine_handle<> leaf);
   void Free(uint32_t index);
-  bool Ready(const Entry& e) const;
-  void ResumeQueue(std::vector<Coroutine>& queue, std::vector<Coroutine>& spare, bool checkWait);
+  void LogEnded(const Entry& e);
+  /// False when not yet; `failed` when its condition threw (logged).
+  bool Ready(uint32_t index, bool& failed);
+  void ResumeAll(std::vector<Coroutine>& queue);
+  std::vector<Coroutine>& QueueFor(RoutineWait::Kind kind);
 
   const FrameTime& time_;
   std::function<double()> realtime_;
+  std::vector<Slot> slots_{Slot{}};  // index 0 is never handed out
   std::vector<Entry> entries_{Entry{}};
   std::vector<uint32_t> free_;
   size_t live_ = 0;
-  uint32_t current_ = 0;  ///< Index of the running routine, 0 for none.
-  std::vector<Coroutine> frameQueue_, endOfFrameQueue_, fixedQueue_, spare_;
+  std::vector<detail::FrameWait> nextFrameQueue_, nextFrameBatch_;
+  std::vector<Coroutine> frameQueue_, endOfFrameQueue_, fixedQueue_;
+  std::vector<Coroutine> batch_, kept_;  // reused by the routine phase, so it allocates nothing
+  /// Routine slots by owner, so that destroying many behaviours stays linear.
+  std::unordered_map<uint64_t, std::vector<uint32_t>> byOwner_;
 };
 
 }  // namespace engine

@@ -115,6 +115,27 @@ TEST_F(Lifecycle, DisablingABehaviourStopsItsUpdateButNotItsObject) {
   EXPECT_THAT(TakeJournal(), ElementsAre("a.OnEnable", "a.Update", "a.LateUpdate"));
 }
 
+TEST_F(Lifecycle, ReEnablingBeforeTheListSettlesKeepsOneUpdateInCreationOrder) {
+  GameObject& go = GameObject::Create("A");
+  Recorder& a = Add(go, "a");
+  Recorder& b = Add(go, "b");
+  StepFrames(1);
+  TakeJournal();
+  // Off and on again outside a frame, and from inside another behaviour's Update.
+  a.SetEnabled(false);
+  a.SetEnabled(true);
+  b.onUpdate = [&](Recorder&) {
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    b.onUpdate = nullptr;
+  };
+  StepFrames(2);
+  EXPECT_THAT(TakeJournal(),
+              ElementsAre("a.OnDisable", "a.OnEnable", "a.Update", "b.Update", "a.OnDisable",
+                          "a.OnEnable", "a.LateUpdate", "b.LateUpdate", "a.Update", "b.Update",
+                          "a.LateUpdate", "b.LateUpdate"));
+}
+
 TEST_F(Lifecycle, StartWaitsForFirstEnable) {
   GameObject& go = GameObject::Create("A");
   auto* r = go.AddComponent<Recorder>();
