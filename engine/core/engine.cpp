@@ -9,6 +9,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_manager.h"
+#include "engine/log/guarded_call.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -16,17 +17,6 @@ namespace {
 
 Engine* gCurrent = nullptr;
 bool gQuitting = false;
-
-template <class F>
-void Guarded(const char* what, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Exception(std::string(what) + " threw: " + e.what());
-  } catch (...) {
-    Log::Exception(std::string(what) + " threw an unknown exception.");
-  }
-}
 
 }  // namespace
 
@@ -169,7 +159,7 @@ void Engine::RunPosted() {
     calls.swap(posted_);
   }
   for (auto& call : calls)
-    Guarded("A main-thread call", call);
+    GuardedCall("A main-thread call", call);
 }
 
 int Engine::AddFrameHook(std::function<void()> hook) {
@@ -185,7 +175,7 @@ void Engine::RemoveFrameHook(int id) {
 void Engine::RunHooks() {
   const auto hooks = hooks_;
   for (const auto& [id, hook] : hooks)
-    Guarded("A frame hook", hook);
+    GuardedCall("A frame hook", hook);
 }
 
 int Engine::AddApplicationListener(AppListener listener) {
@@ -235,11 +225,11 @@ void Engine::SetPaused(bool paused) {
         ObjectLifecycle::Call(b, "OnApplicationPause", [&] { b.OnApplicationPause(paused); });
       },
       [paused](DataAsset& a) {
-        Guarded("OnApplicationPause", [&] { a.OnApplicationPause(paused); });
+        GuardedCall("OnApplicationPause", [&] { a.OnApplicationPause(paused); });
       });
   const auto listeners = appListeners_;
   for (const auto& [id, l] : listeners)
-    Guarded("An application listener", [&] { l(paused, false); });
+    GuardedCall("An application listener", [&] { l(paused, false); });
 }
 
 void Engine::SetFocused(bool focused) {
@@ -250,7 +240,7 @@ void Engine::SetFocused(bool focused) {
         ObjectLifecycle::Call(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); });
       },
       [focused](DataAsset& a) {
-        Guarded("OnApplicationFocus", [&] { a.OnApplicationFocus(focused); });
+        GuardedCall("OnApplicationFocus", [&] { a.OnApplicationFocus(focused); });
       });
 }
 
@@ -263,13 +253,13 @@ void Engine::Quit() {
       [](Behaviour& b) {
         ObjectLifecycle::Call(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); });
       },
-      [](DataAsset& a) { Guarded("OnApplicationQuit", [&] { a.OnApplicationQuit(); }); });
+      [](DataAsset& a) { GuardedCall("OnApplicationQuit", [&] { a.OnApplicationQuit(); }); });
   scenes_->DestroyAll();
   FlushDestroyed();
   resources_->DisableAll();
   const auto listeners = appListeners_;
   for (const auto& [id, l] : listeners)
-    Guarded("An application listener", [&] { l(false, true); });
+    GuardedCall("An application listener", [&] { l(false, true); });
 }
 
 // Time facade.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/log/guarded_call.h"
 #include "engine/log/log.h"
 
 namespace engine::detail {
@@ -12,17 +13,6 @@ namespace {
 
 std::mutex gCurrentMutex;
 std::shared_ptr<TaskScheduler> gCurrent;
-
-template <class F>
-void Guarded(const char* what, F&& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    Log::Exception(std::string(what) + " threw: " + e.what());
-  } catch (...) {
-    Log::Exception(std::string(what) + " threw an unknown exception.");
-  }
-}
 
 }  // namespace
 
@@ -101,7 +91,7 @@ void TaskScheduler::RunPolls() {
   std::vector<std::function<bool()>> kept;
   for (auto& poll : polls) {
     bool done = true;  // a poll that throws is dropped
-    Guarded("A task wait", [&] { done = poll(); });
+    GuardedCall("A task wait", [&] { done = poll(); });
     if (!done) kept.push_back(std::move(poll));
   }
   std::lock_guard lock(mutex_);
@@ -121,7 +111,7 @@ void TaskScheduler::Drain() {
       batch.swap(queue_);
     }
     for (auto& call : batch)
-      Guarded("A task continuation", call);
+      GuardedCall("A task continuation", call);
   }
 }
 
