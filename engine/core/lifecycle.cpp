@@ -29,7 +29,25 @@ std::unique_ptr<GameObject> TakeFrom(std::vector<std::unique_ptr<GameObject>>& l
   return taken;
 }
 
+/// Callbacks being delivered outside a frame: a Destroy they make waits until the outermost
+/// delivery has finished, so no caller up the stack is left holding a freed object.
+int gDeliveryDepth = 0;
+bool gFlushing = false;
+
 }  // namespace
+
+ObjectLifecycle::DeliveryScope::DeliveryScope() {
+  ++gDeliveryDepth;
+}
+
+ObjectLifecycle::DeliveryScope::~DeliveryScope() {
+  if (--gDeliveryDepth > 0 || gFlushing) return;
+  Engine* engine = Engine::Current();
+  if (!engine || engine->InFrame()) return;  // the frame's destruction phase frees them
+  gFlushing = true;
+  engine->FlushDestroyed();
+  gFlushing = false;
+}
 
 void ObjectLifecycle::LogThrow(Behaviour& behaviour, std::string_view callback,
                                std::exception_ptr error) {
@@ -52,6 +70,7 @@ void ObjectLifecycle::SetScene(GameObject& object, Scene* scene) {
 
 GameObject& ObjectLifecycle::Place(std::unique_ptr<GameObject> object, GameObject* parent,
                                    Scene* scene) {
+  DeliveryScope delivering;
   GameObject& placed = *object;
   if (parent) {
     placed.parent_ = parent;
@@ -85,6 +104,7 @@ void ObjectLifecycle::Reparent(GameObject& object, GameObject* parent, Scene* sc
 }
 
 void ObjectLifecycle::Refresh(GameObject& object) {
+  DeliveryScope delivering;
   const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
   RefreshTree(object, parentActive);
 }
@@ -117,13 +137,20 @@ void ObjectLifecycle::RefreshTree(GameObject& object, bool parentActive) {
         engine->routines().StopAll(b->id());  // a disabled behaviour's routines stop too
     }
   }
-  for (size_t i = 0; i < object.children_.size(); ++i) {
+  // Children as they were: a callback may move one away (to the persistent scene, say).
+  std::vector<ObjectId> children;
+  children.reserve(object.children_.size());
+  for (const auto& child : object.children_)
+    children.push_back(child->id());
+  for (const ObjectId id : children) {
     if (object.activeInHierarchy_ != active) return;  // a callback changed it; that call went on
-    RefreshTree(*object.children_[i], active);
+    auto* child = static_cast<GameObject*>(ObjectTable::Find(id));
+    if (child && child->parent_ == &object) RefreshTree(*child, active);
   }
 }
 
 void ObjectLifecycle::Activate(Component& component) {
+  DeliveryScope delivering;
   auto* b = component.As<Behaviour>();
   if (!b || !component.gameObject().activeInHierarchy()) return;
   if (!b->awoken_) {
@@ -136,6 +163,7 @@ void ObjectLifecycle::Activate(Component& component) {
 }
 
 void ObjectLifecycle::SetEnabled(Behaviour& b, bool enabled) {
+  DeliveryScope delivering;
   if (b.enabled_ == enabled) return;
   b.enabled_ = enabled;
   if (!b.awoken_ || !b.gameObject().activeInHierarchy()) return;
@@ -194,7 +222,7 @@ void ObjectLifecycle::RequestDestroy(Object& object) {
     MarkDestroyed(*go);
   else
     object.destroyed_ = true;
-  if (engine && engine->InFrame())
+  if (engine && (engine->InFrame() || gDeliveryDepth > 0))
     engine->destroyQueue_.push_back(object.id());
   else
     DestroyNow(object);
@@ -227,6 +255,7 @@ void ObjectLifecycle::RunDestroyCallbacks(GameObject& object) {
 }
 
 void ObjectLifecycle::DestroyNow(Object& object) {
+  DeliveryScope delivering;
   object.destroyed_ = true;
   if (auto* go = object.As<GameObject>()) {
     MarkDestroyed(*go);
@@ -259,6 +288,7 @@ void ObjectLifecycle::DestroyNow(Object& object) {
 }
 
 void ObjectLifecycle::DestroySceneObjects(Scene& scene) {
+  DeliveryScope delivering;
   for (size_t i = 0; i < scene.roots_.size(); ++i) {
     MarkDestroyed(*scene.roots_[i]);
     RunDestroyCallbacks(*scene.roots_[i]);

@@ -29,6 +29,8 @@ class ObjectLifecycle {
   static void Activate(Component& component);
   static void SetEnabled(Behaviour& behaviour, bool enabled);
 
+  /// Destroys at the end of the frame; outside a frame at once, unless callbacks are being
+  /// delivered, in which case once the outermost delivery is done.
   static void RequestDestroy(Object& object);
   static void DestroyNow(Object& object);
   /// Destroys every root of the scene, callbacks first, and leaves it empty.
@@ -47,6 +49,13 @@ class ObjectLifecycle {
   static void LogThrow(Behaviour& behaviour, std::string_view callback, std::exception_ptr error);
 
  private:
+  /// Marks callbacks being delivered; see RequestDestroy.
+  struct DeliveryScope {
+    DeliveryScope();
+    ~DeliveryScope();
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+  };
   static void RefreshTree(GameObject& object, bool parentActive);
   static void DeliverEnable(Behaviour& behaviour);
   static void DeliverDisable(Behaviour& behaviour, bool stopRoutines);

@@ -20,10 +20,16 @@ GameObject* Instantiate(const Template& source, Transform* parent) {
     Log::Error("Cannot instantiate '" + source.name() + "': " + builder.error());
     return nullptr;
   }
-  if (parent) return &ObjectLifecycle::Place(std::move(tree), &parent->gameObject(), nullptr);
-  Scene* scene = engine->scenes().activeScene();
-  if (!scene) scene = &engine->scenes().CreateScene("Untitled");
-  return &ObjectLifecycle::Place(std::move(tree), nullptr, scene);
+  const ObjectId id = tree->id();
+  if (parent) {
+    ObjectLifecycle::Place(std::move(tree), &parent->gameObject(), nullptr);
+  } else {
+    Scene* scene = engine->scenes().activeScene();
+    if (!scene) scene = &engine->scenes().CreateScene("Untitled");
+    ObjectLifecycle::Place(std::move(tree), nullptr, scene);
+  }
+  // A creation callback may have destroyed it already.
+  return static_cast<GameObject*>(ObjectTable::Find(id));
 }
 
 }  // namespace engine

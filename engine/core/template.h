@@ -46,10 +46,7 @@ namespace engine {
 template <class T>
 T* Instantiate(const Template& source, Transform* parent) {
   GameObject* root = Instantiate(source, parent);
-  if (!root) return nullptr;
-  const ObjectId id = root->id();
-  // Awake may have destroyed it.
-  return ObjectTable::Find(id) ? root->GetComponent<T>() : nullptr;
+  return root ? root->GetComponent<T>() : nullptr;
 }
 
 }  // namespace engine

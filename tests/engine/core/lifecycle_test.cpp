@@ -203,6 +203,36 @@ TEST_F(Lifecycle, DestroyOutsideAFrameIsImmediate) {
   EXPECT_EQ(ref, nullptr);
 }
 
+TEST_F(Lifecycle, DestroyInAwakeOutsideAFrameWaitsForTheDeliveryToFinish) {
+  GameObject& host = GameObject::Create("Host");
+  Add(host, "host");
+  TakeJournal();
+  engine::Ref<GameObject> hostRef(host);
+  GameObject& other = GameObject::Create("Other");
+  other.SetActive(false);
+  Recorder& r = Add(other, "other");
+  r.onAwake = [](Recorder& me) { engine::Object::Destroy(&me.gameObject()); };
+  other.SetActive(true);  // Awake destroys it while SetActive is still delivering
+  EXPECT_THAT(TakeJournal(),
+              ElementsAre("other.Awake", "other.OnEnable", "other.OnDisable", "other.OnDestroy"));
+  EXPECT_TRUE(hostRef);
+}
+
+TEST_F(Lifecycle, AChildLeavingItsParentInAwakeDoesNotSkipItsSiblings) {
+  GameObject& parent = GameObject::Create("P");
+  parent.SetActive(false);
+  GameObject& first = GameObject::Create("First", &parent.transform());
+  GameObject& second = GameObject::Create("Second", &parent.transform());
+  Add(first, "first").onAwake = [](Recorder& me) { me.transform().SetParent(nullptr); };
+  Add(second, "second");
+  TakeJournal();
+  parent.SetActive(true);
+  EXPECT_THAT(TakeJournal(),
+              ElementsAre("first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"));
+  EXPECT_TRUE(second.activeInHierarchy());
+  EXPECT_EQ(first.parent(), nullptr);
+}
+
 TEST_F(Lifecycle, NeverAwokenComponentGetsNoDestroyCallbacks) {
   GameObject& go = GameObject::Create("A");
   go.SetActive(false);

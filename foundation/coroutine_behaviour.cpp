@@ -1,0 +1,3 @@
+#include "foundation/coroutine_behaviour.h"
+
+ENGINE_REGISTER_TYPE(Common::CoroutineBehaviour, "Common.CoroutineBehaviour")

@@ -1,0 +1,3 @@
+#include "foundation/localisation/image_element.h"
+
+ENGINE_REGISTER_TYPE(Tolvenex::ImageElement, "Tolvenex.ImageElement")
