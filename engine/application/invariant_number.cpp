@@ -15,14 +15,6 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsSpace(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsSpace(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
-
 bool EqualsIgnoreCase(std::string_view text, std::string_view lowerWord) {
   if (text.size() != lowerWord.size()) return false;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -70,6 +62,14 @@ void AppendExponent(std::string& out, int exponent) {
 }
 
 }  // namespace
+
+std::string_view TrimAsciiWhiteSpace(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
 
 std::string FormatInvariant(double value) {
   if (std::isnan(value)) return "NaN";
@@ -123,7 +123,7 @@ std::string FormatInvariant(double value) {
 }
 
 std::optional<double> ParseDoubleInvariant(std::string_view text) {
-  text = Trim(text);
+  text = TrimAsciiWhiteSpace(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';

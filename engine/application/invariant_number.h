@@ -20,4 +20,7 @@ std::string FormatInvariant(double value);
 /// round-to-nearest rules say. Anything else, group separators included, gives nullopt.
 std::optional<double> ParseDoubleInvariant(std::string_view text);
 
+/// `text` without the ASCII white space (space, tab, line breaks, form feed) at either end.
+std::string_view TrimAsciiWhiteSpace(std::string_view text);
+
 }  // namespace engine

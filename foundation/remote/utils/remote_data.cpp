@@ -17,18 +17,6 @@ namespace Tolvenex::Helpers::Utils {
 
 namespace {
 
-bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsSpace(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsSpace(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
-
 bool StripPrefix(std::string_view& text, std::string_view prefix) {
   if (!text.starts_with(prefix)) return false;
   text.remove_prefix(prefix.size());
@@ -46,22 +34,24 @@ bool StripSuffix(std::string_view& text, std::string_view suffix) {
 // point and an exponent.
 std::optional<double> ParseAnyStyle(std::string_view text, bool allowGroups) {
   constexpr std::string_view kCurrency = "\u00A4";
-  text = Trim(text);
-  if (StripPrefix(text, kCurrency) || StripSuffix(text, kCurrency)) text = Trim(text);
+  text = engine::TrimAsciiWhiteSpace(text);
+  if (StripPrefix(text, kCurrency) || StripSuffix(text, kCurrency))
+    text = engine::TrimAsciiWhiteSpace(text);
   bool negative = false;
   if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
     negative = true;
-    text = Trim(text.substr(1, text.size() - 2));
+    text = engine::TrimAsciiWhiteSpace(text.substr(1, text.size() - 2));
   } else if (StripPrefix(text, "-")) {
     negative = true;
   } else if (StripPrefix(text, "+")) {
   } else if (StripSuffix(text, "-")) {
     negative = true;
-    text = Trim(text);
+    text = engine::TrimAsciiWhiteSpace(text);
   } else if (StripSuffix(text, "+")) {
-    text = Trim(text);
+    text = engine::TrimAsciiWhiteSpace(text);
   }
-  if (StripPrefix(text, kCurrency) || StripSuffix(text, kCurrency)) text = Trim(text);
+  if (StripPrefix(text, kCurrency) || StripSuffix(text, kCurrency))
+    text = engine::TrimAsciiWhiteSpace(text);
   if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
   std::string core(text);
   if (allowGroups) {
@@ -107,7 +97,7 @@ Common::TabSeparatedTable SplitTable(std::string_view text, char separator) {
 
 // The media type without parameters, lower case: "text/csv; charset=utf-8" is "text/csv".
 std::string MediaType(std::string_view contentType) {
-  std::string type(Trim(contentType.substr(0, contentType.find(';'))));
+  std::string type(engine::TrimAsciiWhiteSpace(contentType.substr(0, contentType.find(';'))));
   for (char& c : type)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return type;
@@ -142,7 +132,7 @@ void RemoteData::MarkReady(bool withFetching) {
 
 engine::Routine RemoteData::Download() {
   const std::string url = DataURL();
-  if (Trim(url).empty()) {
+  if (engine::TrimAsciiWhiteSpace(url).empty()) {
     LogWarning("Data URL is empty");
     MarkReady(false);
     co_return;

@@ -1,0 +1,3 @@
+#include "data/content/element.h"
+
+ENGINE_REGISTER_TYPE(Data::Element, "Data.Element")

@@ -1,0 +1,33 @@
+#include "data/content/elements.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/resources.h"
+
+ENGINE_REGISTER_TYPE(Data::Elements, "Data.Elements")
+
+namespace Data {
+
+void Elements::OnEnable() {
+  elements.clear();
+  engine::Engine* engine = engine::Engine::Current();
+  if (!engine) return;
+  for (Element* element : engine->resources().LoadAll<Element>(AssetPath()))
+    elements.emplace_back(element);
+}
+
+const std::string& Elements::GetMaterialSolid(float alpha) const {
+  return alpha < 0.99f ? materialSolidTransparent : materialSolidOpaque;
+}
+
+const std::string& Elements::GetIcon(const engine::Color& color, bool& colorable) const {
+  colorable = color.a > 0.1f;
+  return colorable ? iconColorable : iconMulticolor;
+}
+
+Element* Elements::operator[](std::string_view name) const {
+  for (const auto& element : elements)
+    if (Element* e = element.Get(); e && e->name() == name) return e;
+  return nullptr;
+}
+
+}  // namespace Data

@@ -1,0 +1,53 @@
+// Elements: the catalogue of element kinds, every Element asset of the resource folder that
+// shares this asset's path, with the materials and icons their pieces and rows use.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/content/element.h"
+#include "engine/core/ref.h"
+#include "engine/core/type_registration.h"
+#include "engine/math/color.h"
+#include "foundation/singletons/singleton_scriptable_object.h"
+
+namespace Data {
+
+class Elements : public Tolvenex::Helpers::Singletons::SingletonScriptableObject<Elements> {
+  ENGINE_TYPE(Elements, Tolvenex::Helpers::Singletons::SingletonScriptableObject<Elements>)
+ public:
+  // Materials and sprites are resource paths; empty for none.
+  std::string materialSolidOpaque;
+  std::string materialSolidTransparent;
+  std::string materialHidden;
+  std::string iconColorable;
+  std::string iconMulticolor;
+
+  template <class V>
+  void Fields(V& v) {
+    v("materialSolidOpaque", materialSolidOpaque);
+    v("materialSolidTransparent", materialSolidTransparent);
+    v("materialHidden", materialHidden);
+    v("iconColorable", iconColorable);
+    v("iconMulticolor", iconMulticolor);
+  }
+
+  void OnEnable() override;
+
+  /// The transparent material below alpha 0.99, else the opaque one.
+  const std::string& GetMaterialSolid(float alpha) const;
+  const std::string& GetMaterialHidden() const { return materialHidden; }
+  /// A colour with alpha above 0.1 tints the colourable icon; fainter ones get the multicolour
+  /// icon.
+  const std::string& GetIcon(const engine::Color& color, bool& colorable) const;
+
+  const std::vector<engine::Ref<Element>>& All() const { return elements; }
+  /// The first element whose asset name equals `name` exactly; null when none does.
+  Element* operator[](std::string_view name) const;
+
+ private:
+  std::vector<engine::Ref<Element>> elements;
+};
+
+}  // namespace Data

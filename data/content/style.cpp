@@ -1,0 +1,3 @@
+#include "data/content/style.h"
+
+ENGINE_REGISTER_TYPE(Data::Style, "Data.Style")

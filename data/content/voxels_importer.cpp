@@ -1,0 +1,3 @@
+#include "data/content/voxels_importer.h"
+
+ENGINE_REGISTER_TYPE(Utils::VoxelsImporter, "Utils.VoxelsImporter")
