@@ -67,6 +67,7 @@ class BoostTest : public testing_support::EngineFixture {
     engine::Culture::ResetCurrent();
   }
 
+ public:
   /// The boost as an asset at Data/Boosts/<name>, so that it has its name and got Awake.
   template <class T>
   T* Add(const std::string& name, const std::function<void(T&)>& setup = {}) {
@@ -107,72 +108,72 @@ TEST_P(BoostLabels, EachTextTakesItsKindsLabelOrNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BoostLabels,
-    testing::Values(
-        LabelCase{"IncomeRate",
-                  [](BoostTest& t) -> Boost* {
-                    return t.Add<Data::Boosts::IncomeRate>("IncomeX3", [](auto& b) {
-                      b.rate = 3;
-                      b.duration = 5400;
-                    });
-                  },
-                  BoostType::IncomeRate, "IncomeRate", "Income ×3", "1h 30m", "Income ×3",
-                  "All income multiplied", "1h 30m"},
-        LabelCase{"OfflineIncome",
-                  [](BoostTest& t) -> Boost* {
-                    return t.Add<Data::Boosts::OfflineIncome>("Offline", [](auto& b) {
-                      b.addDuration = 7200;
-                      b.duration = 86400;
-                    });
-                  },
-                  BoostType::OfflineIncome, "OfflineIncome", "+2h offline", "1d", "+2h offline",
-                  std::nullopt, "1d"},
-        LabelCase{"RemoveAdsForever",
-                  [](BoostTest& t) -> Boost* {
-                    return t.Add<Data::Boosts::RemoveAds>("NoAds",
-                                                          [](auto& b) { b.duration = 1e9; });
-                  },
-                  BoostType::RemoveAds, "RemoveAds", "No ads", "forever", "No ads", std::nullopt,
-                  "Forever"},
-        LabelCase{"PassiveIncomeBeforeTheIncomeController",
-                  [](BoostTest& t) -> Boost* {
-                    return t.Add<Data::Boosts::PassiveIncome>("Soft",
-                                                              [](auto& b) { b.duration = 3600; });
-                  },
-                  BoostType::PassiveIncome, "MoneySoft", "1h", "0", "Instant income",
-                  "Income of 1h", "0"},
-        LabelCase{"TimeMachine",
-                  [](BoostTest& t) -> Boost* {
-                    return t.Add<Data::Boosts::PassiveIncome>("Machine", [](auto& b) {
-                      b.isTimeMachine = true;
-                      b.duration = 14400;
-                    });
-                  },
-                  BoostType::PassiveIncome, "TimeMachine", "4h", "0", "Time machine", "Skip 4h",
-                  "0"},
-        LabelCase{"MoneyHardKeysItsHintByItsOwnName",
-                  [](BoostTest& t) -> Boost* {
-                    return t.Add<Data::Boosts::MoneyHard>("HardPack",
-                                                          [](auto& b) { b.amount = 50; });
-                  },
-                  BoostType::MoneyHard, "MoneyHard", "50", "Crystals", "Crystals", "Hard currency",
-                  "50"},
-        LabelCase{"RouletteTakesTheDefaults",
-                  [](BoostTest& t) -> Boost* {
-                    return t.Add<Roulette>("Wheel",
-                                           [](auto& b) { b.prizes.push_back(Roulette::Prize{}); });
-                  },
-                  BoostType::Roulette, "Roulette", "Roulette", "Spin to win", "Roulette",
-                  "Spin to win", "Spin to win"},
-        LabelCase{"BoostTokenCountsByItsOwnNameAndNamesItsReference",
-                  [](BoostTest& t) -> Boost* {
-                    auto* income = t.Add<Data::Boosts::IncomeRate>("Income");
-                    return t.Add<BoostToken>("TokenPack", [income](auto& b) {
-                      b.referenceBoost = engine::Ref<Boost>(income);
-                      b.tokensCount = 3;
-                    });
-                  },
-                  BoostType::BoostToken, "BoostToken", "3 boosts", "Use later", "Income boost",
-                  std::nullopt, "3 boosts"}),
+    testing::Values(LabelCase{"IncomeRate",
+                              [](BoostTest& t) -> Boost* {
+                                return t.Add<Data::Boosts::IncomeRate>("IncomeX3", [](auto& b) {
+                                  b.rate = 3;
+                                  b.duration = 5400;
+                                });
+                              },
+                              BoostType::IncomeRate, "IncomeRate", "Income ×3", "1h 30m",
+                              "Income ×3", "All income multiplied", "1h 30m"},
+                    LabelCase{"OfflineIncome",
+                              [](BoostTest& t) -> Boost* {
+                                return t.Add<Data::Boosts::OfflineIncome>("Offline", [](auto& b) {
+                                  b.addDuration = 7200;
+                                  b.duration = 86400;
+                                });
+                              },
+                              BoostType::OfflineIncome, "OfflineIncome", "+2h offline", "1d",
+                              "+2h offline", std::nullopt, "1d"},
+                    LabelCase{"RemoveAdsForever",
+                              [](BoostTest& t) -> Boost* {
+                                return t.Add<Data::Boosts::RemoveAds>(
+                                    "NoAds", [](auto& b) { b.duration = 1e9; });
+                              },
+                              BoostType::RemoveAds, "RemoveAds", "No ads", "forever", "No ads",
+                              std::nullopt, "Forever"},
+                    LabelCase{"PassiveIncomeBeforeTheIncomeController",
+                              [](BoostTest& t) -> Boost* {
+                                return t.Add<Data::Boosts::PassiveIncome>(
+                                    "Soft", [](auto& b) { b.duration = 3600; });
+                              },
+                              BoostType::PassiveIncome, "MoneySoft", "1h", "0", "Instant income",
+                              "Income of 1h", "0"},
+                    LabelCase{"TimeMachine",
+                              [](BoostTest& t) -> Boost* {
+                                return t.Add<Data::Boosts::PassiveIncome>("Machine", [](auto& b) {
+                                  b.isTimeMachine = true;
+                                  b.duration = 14400;
+                                });
+                              },
+                              BoostType::PassiveIncome, "TimeMachine", "4h", "0", "Time machine",
+                              "Skip 4h", "0"},
+                    LabelCase{"MoneyHardKeysItsHintByItsOwnName",
+                              [](BoostTest& t) -> Boost* {
+                                return t.Add<Data::Boosts::MoneyHard>(
+                                    "HardPack", [](auto& b) { b.amount = 50; });
+                              },
+                              BoostType::MoneyHard, "MoneyHard", "50", "Crystals", "Crystals",
+                              "Hard currency", "50"},
+                    LabelCase{"RouletteTakesTheDefaults",
+                              [](BoostTest& t) -> Boost* {
+                                return t.Add<Roulette>("Wheel", [](auto& b) {
+                                  b.prizes.push_back(Roulette::Prize{});
+                                });
+                              },
+                              BoostType::Roulette, "Roulette", "Roulette", "Spin to win",
+                              "Roulette", "Spin to win", "Spin to win"},
+                    LabelCase{"BoostTokenCountsByItsOwnNameAndNamesItsReference",
+                              [](BoostTest& t) -> Boost* {
+                                auto* income = t.Add<Data::Boosts::IncomeRate>("Income");
+                                return t.Add<BoostToken>("TokenPack", [income](auto& b) {
+                                  b.referenceBoost = engine::Ref<Boost>(income);
+                                  b.tokensCount = 3;
+                                });
+                              },
+                              BoostType::BoostToken, "BoostToken", "3 boosts", "Use later",
+                              "Income boost", std::nullopt, "3 boosts"}),
     [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.label); });
 
 TEST_F(BoostTest, LabelKeysNameTheTypeOrTheAssetAndTheIntent) {
@@ -195,8 +196,8 @@ TEST_F(BoostTest, PassiveIncomeAsksTheIncomeHookForItsDurationAtTheOfflineRate) 
   EXPECT_EQ(soft->MoneySoftAmount(), 1500.0);
   EXPECT_EQ(soft->ButtonHint(), "1.5a");
   EXPECT_EQ(soft->ModalBody(), "1.5a");
-  EXPECT_THAT(asked, ElementsAre(std::pair(600.0, true), std::pair(600.0, true),
-                                 std::pair(600.0, true)));
+  EXPECT_THAT(asked,
+              ElementsAre(std::pair(600.0, true), std::pair(600.0, true), std::pair(600.0, true)));
 
   Data::Boosts::PassiveIncome::SetIncomeForDuration({});
   EXPECT_EQ(soft->MoneySoftAmount(), 0.0);
@@ -230,8 +231,8 @@ TEST_F(BoostTest, TokenShowsAndCountsAsItsReference) {
 TEST_F(BoostTest, TokenWithoutAUsableReferenceIsLoggedAndCreditsNoBoost) {
   auto* lost = Add<BoostToken>("Lost");
   EXPECT_TRUE(log_.Has(LogLevel::Error, "BoostToken 'Lost' refers to no boost"));
-  auto* chained = Add<BoostToken>(
-      "Chained", [lost](auto& b) { b.referenceBoost = engine::Ref<Boost>(lost); });
+  auto* chained =
+      Add<BoostToken>("Chained", [lost](auto& b) { b.referenceBoost = engine::Ref<Boost>(lost); });
   EXPECT_TRUE(log_.Has(LogLevel::Error, "BoostToken 'Chained' refers to another token"));
   for (BoostToken* token : {lost, chained}) {
     EXPECT_EQ(token->TokenType(), BoostType::BoostToken);
@@ -401,16 +402,15 @@ TEST_F(BoostContent, TheDefaultContentHasOneBoostOfEachKindWithEveryLabelTransla
     for (const char* intent : {"Name", "Major", "Minor"})
       keys.push_back("Boost_" + boost->TypeName() + "_" + intent);
     if (boost->Type() == BoostType::MoneyHard) keys.push_back("Boost_" + boost->name() + "_Minor");
-    if (boost->Type() == BoostType::BoostToken)
-      keys.push_back("Boost_" + boost->name() + "_Major");
+    if (boost->Type() == BoostType::BoostToken) keys.push_back("Boost_" + boost->name() + "_Major");
     for (const std::string& key : keys)
       EXPECT_TRUE(Tolvenex::Localizator::ContainsKey(key)) << key;
     EXPECT_FALSE(boost->ButtonTitle().empty()) << boost->name();
     EXPECT_FALSE(boost->ModalTitle().empty()) << boost->name();
   }
-  EXPECT_THAT(kinds, testing::UnorderedElementsAre("IncomeRate", "OfflineIncome", "RemoveAds",
-                                                   "MoneySoft", "TimeMachine", "MoneyHard",
-                                                   "Roulette", "BoostToken"));
+  EXPECT_THAT(kinds,
+              testing::UnorderedElementsAre("IncomeRate", "OfflineIncome", "RemoveAds", "MoneySoft",
+                                            "TimeMachine", "MoneyHard", "Roulette", "BoostToken"));
   auto* roulette = Engine().resources().Load<Roulette>("Data/Boosts/Roulette");
   ASSERT_NE(roulette, nullptr);
   for (const Roulette::Prize& prize : roulette->Prizes())

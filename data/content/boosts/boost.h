@@ -24,7 +24,7 @@ class Boost : public engine::DataAsset {
   enum class LabelIntent : int32_t { Name = 0, Major = 1, Minor = 2 };
 
   Category category = Category::None;
-  std::string icon;  ///< Sprite resource path; empty for none.
+  std::string icon;                           ///< Sprite resource path; empty for none.
   std::vector<std::string> activationSounds;  ///< Clip resource paths played on activation.
 
   template <class V>

@@ -44,7 +44,8 @@ void UrlsDictionary::OnData(const Common::TabSeparatedTable& table) {
   serializedInfo.clear();
   for (size_t row = 1; row < table.size(); ++row) {
     const std::vector<std::string>& cells = table[row];
-    const std::string name(cells.empty() ? std::string_view() : Common::UnicodeText::Trim(cells[0]));
+    const std::string name(cells.empty() ? std::string_view()
+                                         : Common::UnicodeText::Trim(cells[0]));
     if (name.empty()) {
       engine::Log::Warning(EmptyCellLine("Empty token", name, 'A', row, 0));
       continue;

@@ -30,6 +30,8 @@ class UrlsDictionary : public Common::RemoteData<UrlsDictionary> {
       v("Name", Name);
       v("URL", URL);
     }
+
+    bool operator==(const NamedUrl&) const = default;
   };
 
   /// The links in sheet order.
