@@ -15,6 +15,7 @@
 #include "engine/core/resources.h"
 #include "engine/web/web_service.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/recording_opener.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -156,19 +157,7 @@ TEST_F(LinksTest, TheDefaultContentFetchesItsSheetAndKeepsEveryStoredName) {
 
 // --- Opening ----------------------------------------------------------------------------------
 
-// Records its arguments, one file each, then renames its folder so the test sees it finished.
-constexpr const char* kRecordingOpener = R"(#!/bin/sh
-out=$1
-shift
-mkdir "$out/writing" || exit 1
-printf '%s' "$#" > "$out/writing/count"
-i=0
-for argument in "$@"; do
-  i=$((i + 1))
-  printf '%s' "$argument" > "$out/writing/arg$i"
-done
-mv "$out/writing" "$out/done"
-)";
+using testing_support::kRecordingOpener;
 
 std::string ReadFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -18,6 +18,7 @@
 
 #include "tests/engine/application/scoped_environment.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_opener.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -73,20 +74,7 @@ std::vector<std::string> Entries(const fs::path& directory) {
   return names;
 }
 
-// Records what it was started with: the argument count and each argument in a file of its own,
-// byte for byte, then renames its folder to "done" so that the test sees it finished.
-constexpr const char* kRecordingOpener = R"(#!/bin/sh
-out=$1
-shift
-mkdir "$out/writing" || exit 1
-printf '%s' "$#" > "$out/writing/count"
-i=0
-for argument in "$@"; do
-  i=$((i + 1))
-  printf '%s' "$argument" > "$out/writing/arg$i"
-done
-mv "$out/writing" "$out/done"
-)";
+using testing_support::kRecordingOpener;
 
 class OpenUrlTest : public testing::Test {
  protected:
