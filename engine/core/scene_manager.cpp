@@ -189,7 +189,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return nullptr;
   }
   auto operation = std::make_shared<AsyncOperation>();
-  pending_.push_back({index, mode, operation, 0, nullptr});
+  pending_.push_back({index, mode, operation, 0, nullptr, {}});
   return operation;
 }
 
@@ -197,9 +197,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
   auto operation = std::make_shared<AsyncOperation>();
   const ObjectId id = scene.id();
   // Unloading destroys objects; it runs in the frame's routine phase like other loads.
-  pending_.push_back(
-      {-1 - static_cast<int>(id.index), LoadSceneMode::Additive, operation, 0, nullptr});
-  unloads_.emplace_back(operation.get(), id);
+  pending_.push_back({-1, LoadSceneMode::Additive, operation, 0, nullptr, id});
   return operation;
 }
 
@@ -209,14 +207,7 @@ void SceneManager::Advance() {
   loads.swap(pending_);
   for (PendingLoad& load : loads) {
     if (load.buildIndex < 0) {
-      ObjectId id{};
-      for (auto it = unloads_.begin(); it != unloads_.end(); ++it)
-        if (it->first == load.operation.get()) {
-          id = it->second;
-          unloads_.erase(it);
-          break;
-        }
-      auto* scene = static_cast<Scene*>(ObjectTable::Find(id));
+      auto* scene = static_cast<Scene*>(ObjectTable::Find(load.unload));
       if (scene) DestroyScene(*scene);
       load.operation->Finish(nullptr, scene == nullptr);
       continue;

@@ -91,11 +91,12 @@ class SceneManager {
 
  private:
   struct PendingLoad {
-    int buildIndex;
+    int buildIndex;  ///< -1 for an unload of `unload`
     LoadSceneMode mode;
     std::shared_ptr<AsyncOperation> operation;
     int stage = 0;
     std::shared_ptr<nlohmann::json> document;
+    ObjectId unload;
   };
 
   std::optional<std::filesystem::path> SceneFile(int buildIndex) const;
@@ -112,7 +113,6 @@ class SceneManager {
   Scene* active_ = nullptr;
   std::vector<PendingLoad> pending_;
   std::optional<int> deferredSingle_;
-  std::vector<std::pair<AsyncOperation*, ObjectId>> unloads_;
 };
 
 }  // namespace engine
