@@ -164,18 +164,24 @@ void Engine::RunPosted() {
 
 int Engine::AddFrameHook(std::function<void()> hook) {
   const int id = nextHookId_++;
-  hooks_.emplace_back(id, std::move(hook));
+  hooks_.push_back({id, std::move(hook)});
   return id;
 }
 
 void Engine::RemoveFrameHook(int id) {
-  std::erase_if(hooks_, [id](const auto& h) { return h.first == id; });
+  for (Hook& h : hooks_)
+    if (h.id == id) h.removed = true;
+  if (!runningHooks_) std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
 }
 
 void Engine::RunHooks() {
-  const auto hooks = hooks_;
-  for (const auto& [id, hook] : hooks)
-    GuardedCall("A frame hook", hook);
+  // Hooks added meanwhile run from the next frame; removed ones are skipped at once.
+  runningHooks_ = true;
+  const size_t count = hooks_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (!hooks_[i].removed) GuardedCall("A frame hook", hooks_[i].call);
+  runningHooks_ = false;
+  std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
 }
 
 int Engine::AddApplicationListener(AppListener listener) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -130,7 +131,14 @@ class Engine {
   std::vector<Invoke> invokes_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
-  std::vector<std::pair<int, std::function<void()>>> hooks_;
+  struct Hook {
+    int id;
+    std::function<void()> call;
+    bool removed = false;  // kept until the hooks are not running: one may remove itself
+  };
+  // A deque: hooks added while the hooks run do not move the one running.
+  std::deque<Hook> hooks_;
+  bool runningHooks_ = false;
   std::vector<std::pair<int, AppListener>> appListeners_;
   int nextHookId_ = 1;
 

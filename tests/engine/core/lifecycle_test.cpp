@@ -302,6 +302,18 @@ TEST_F(Lifecycle, ReparentingUnderInactiveParentDisables) {
   EXPECT_EQ(go.Path(), "/Off/A");
 }
 
+TEST_F(Lifecycle, FrameHooksMayAddAndRemoveHooksWhileTheyRun) {
+  std::vector<std::string> calls;
+  int self = 0;
+  self = Engine().AddFrameHook([&] {
+    calls.push_back("self");
+    Engine().RemoveFrameHook(self);  // removes the hook that is running
+    Engine().AddFrameHook([&] { calls.push_back("added"); });
+  });
+  StepFrames(3);
+  EXPECT_THAT(calls, ElementsAre("self", "added", "added"));
+}
+
 TEST(RefTest, ReadsNullAfterFreeAndNeverAliasesANewObject) {
   testing_support::LogCapture log;
   engine::Engine engine(std::make_unique<engine::ManualClock>());
