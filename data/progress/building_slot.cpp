@@ -1,0 +1,68 @@
+#include "data/progress/building_slot.h"
+
+#include <bit>
+
+#include "data/content/elements.h"
+#include "engine/core/json_utility.h"
+#include "engine/log/log.h"
+
+namespace Data::progress {
+
+std::string BuildingSlot::ToJson(bool prettyPrint) {
+  OnBeforeSerialize();
+  return engine::JsonUtility::ToJson(*this, prettyPrint);
+}
+
+bool BuildingSlot::FromJson(std::string_view text, std::string& error) {
+  if (!engine::JsonUtility::FromJsonOverwrite(text, *this, &error)) return false;
+  OnAfterDeserialize();
+  return true;
+}
+
+bool BuildingSlot::IsInitial() const {
+  return decorBits == 0 && elements.empty();
+}
+
+void BuildingSlot::OnBeforeSerialize() {
+  if (serializedElements.size() != elements.size()) serializedElements.assign(elements.size(), {});
+  for (size_t i = 0; i < elements.size(); ++i) {
+    const Data::Element* element = elements[i].element.Get();
+    serializedElements[i].e = element != nullptr ? element->name() : std::string();
+    serializedElements[i].d = *elements[i].data;
+  }
+}
+
+void BuildingSlot::OnAfterDeserialize() {
+  const Data::Elements* catalogue = Data::Elements::Instance();
+  for (const SerializableElementData& entry : serializedElements) {
+    Data::Element* element = catalogue != nullptr ? (*catalogue)[entry.e] : nullptr;
+    if (element == nullptr) {
+      engine::Log::Error("Saved element " + entry.e + " has no definition; dropped");
+      continue;
+    }
+    if (Find(element) != nullptr) {
+      engine::Log::Error("Saved element " + entry.e + " is repeated; dropped");
+      continue;
+    }
+    elements.push_back(
+        {engine::Ref<Data::Element>(element), std::make_shared<ElementData>(entry.d)});
+  }
+}
+
+int32_t BuildingSlot::DecorCount() const {
+  return std::popcount(static_cast<uint32_t>(decorBits));
+}
+
+BuildingSlot::ElementData* BuildingSlot::Find(const Data::Element* element) const {
+  for (const ElementEntry& entry : elements)
+    if (entry.element.Get() == element) return entry.data.get();
+  return nullptr;
+}
+
+BuildingSlot::ElementData& BuildingSlot::GetOrAdd(Data::Element* element) {
+  if (ElementData* found = Find(element)) return *found;
+  elements.push_back({engine::Ref<Data::Element>(element), std::make_shared<ElementData>()});
+  return *elements.back().data;
+}
+
+}  // namespace Data::progress

@@ -1,0 +1,53 @@
+#include "data/progress/global_slot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "data/balance/balance.h"
+#include "data/content/buildings.h"
+#include "engine/core/json_utility.h"
+
+namespace Data::progress {
+
+GlobalSlot::GlobalSlot() {
+  money = {InitialMoneySoft(), InitialMoneyHard()};
+  if (const Data::Buildings* buildings = Data::Buildings::Instance()) {
+    if (const auto* initial = buildings->Initial()) ownedBuildings.push_back(initial->Name());
+  }
+}
+
+double GlobalSlot::InitialMoneySoft() {
+  return Data::Balance::IsInstanced() ? Data::Balance::Instance()->MoneySoftInitial() : 0.0;
+}
+
+double GlobalSlot::InitialMoneyHard() {
+  return Data::Balance::IsInstanced() ? Data::Balance::Instance()->MoneyHardInitial() : 0.0;
+}
+
+std::string GlobalSlot::ToJson(bool prettyPrint) {
+  return engine::JsonUtility::ToJson(*this, prettyPrint);
+}
+
+bool GlobalSlot::FromJson(std::string_view text, std::string& error) {
+  if (!engine::JsonUtility::FromJsonOverwrite(text, *this, &error)) return false;
+  hasLists_ = true;
+  return true;
+}
+
+bool GlobalSlot::IsInitial() const {
+  return hasLists_ && money.size() >= 2 && money[0] == InitialMoneySoft() &&
+         money[1] == InitialMoneyHard() && bankLevel == 0 && vacantBuildings.empty() &&
+         ownedBuildings.size() == 1 && temporalBoosts.empty() && boostTokens.empty();
+}
+
+int32_t GlobalSlot::MoneyHard() const {
+  if (money.size() < 2 || std::isnan(money[1])) return 0;
+  const double hard = std::trunc(money[1]);
+  if (hard <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  if (hard >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(hard);
+}
+
+}  // namespace Data::progress

@@ -1,0 +1,60 @@
+// GlobalSlot: the slot "global", the balances, upgrade levels, buildings, timed boosts and
+// tokens. The vacant, boost and token lists are absent until first used or read, and a slot
+// counts as initial only with all its lists present and holding their initial values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/progress/slot.h"
+#include "data/progress/temporal_boost_info.h"
+
+namespace Data::progress {
+
+class GlobalSlot : public Slot {
+ public:
+  double offlineIncomeStartTime = 2147483647.0;
+  std::vector<double> money;  ///< Indexed by Currency: soft, hard.
+  int32_t bankLevel = 0;
+  int32_t moneySoftIncrementLevel = 0;
+  std::vector<std::string> vacantBuildings;
+  std::vector<std::string> ownedBuildings;
+  std::vector<TemporalBoostInfo> temporalBoosts;
+  std::vector<int32_t> boostTokens;
+
+  /// Initial money from the balance when it is loaded (else 0) and the initial building.
+  GlobalSlot();
+
+  template <class V>
+  void Fields(V& v) {
+    Slot::Fields(v);
+    v("offlineIncomeStartTime", offlineIncomeStartTime);
+    v("money", money);
+    v("bankLevel", bankLevel);
+    v("moneySoftIncrementLevel", moneySoftIncrementLevel);
+    v("vacantBuildings", vacantBuildings);
+    v("ownedBuildings", ownedBuildings);
+    v("temporalBoosts", temporalBoosts);
+    v("boostTokens", boostTokens);
+  }
+
+  /// Marks the optional lists as present (they are empty until filled).
+  void CreateLists() { hasLists_ = true; }
+  bool HasLists() const { return hasLists_; }
+
+  std::string ToJson(bool prettyPrint) override;
+  bool FromJson(std::string_view text, std::string& error) override;
+  bool IsInitial() const override;
+
+  /// The hard balance as a 32-bit integer: truncated, clamped to the range, NaN as 0.
+  int32_t MoneyHard() const;
+
+  static double InitialMoneySoft();
+  static double InitialMoneyHard();
+
+ private:
+  bool hasLists_ = false;
+};
+
+}  // namespace Data::progress

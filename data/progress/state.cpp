@@ -1,0 +1,89 @@
+#include "data/progress/state.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/content/buildings.h"
+#include "engine/log/log.h"
+
+namespace Data::progress {
+
+namespace {
+
+void DropUnknown(std::vector<std::string>& names, const Data::Buildings* buildings,
+                 const char* list) {
+  auto unknown = [&](const std::string& name) {
+    if (buildings != nullptr && (*buildings)[name] != nullptr) return false;
+    engine::Log::Error(std::string("Dropped ") + list + " building " + name + ": no such building");
+    return true;
+  };
+  names.erase(std::remove_if(names.begin(), names.end(), unknown), names.end());
+}
+
+}  // namespace
+
+State::State(StateSource source, TimePoint changeTime, int32_t version)
+    : source_(source), changeTime_(changeTime), global_(std::make_unique<GlobalSlot>()) {
+  global_->version = version;
+  allSlots_.emplace_back("global", global_.get());
+  const Data::Buildings* definitions = Data::Buildings::Instance();
+  if (definitions == nullptr) return;
+  for (const auto& info : definitions->All()) {
+    if (buildings_.count(info.Name()) != 0) continue;
+    auto slot = std::make_unique<BuildingSlot>();
+    slot->version = version;
+    allSlots_.emplace_back(info.Name(), slot.get());
+    buildings_.emplace(info.Name(), std::move(slot));
+  }
+}
+
+State::State(StateSource source, TimePoint changeTime, const std::vector<SlotText>& texts,
+             int32_t version)
+    : State(source, changeTime, version) {
+  for (const auto& [name, text] : texts) {
+    Slot* slot = global_.get();
+    if (name != "global") {
+      BuildingSlot* building = nullptr;
+      if (!TryGetBuilding(name, building)) {
+        engine::Log::Error("Unknown slot " + name);
+        continue;
+      }
+      slot = building;
+    }
+    std::string error;
+    if (!slot->FromJson(text, error))
+      engine::Log::Error("Slot " + name + " could not be read, kept initial: " + error);
+  }
+  Validate();
+}
+
+bool State::TryGetBuilding(std::string_view name, BuildingSlot*& slot) const {
+  const auto found = buildings_.find(name);
+  slot = found != buildings_.end() ? found->second.get() : nullptr;
+  return slot != nullptr;
+}
+
+void State::SetDirtyNonInitial(int32_t bitIndex) {
+  for (const auto& [name, slot] : allSlots_)
+    if (!slot->IsInitial()) slot->SetDirty(bitIndex);
+}
+
+void State::Validate() {
+  GlobalSlot& global = *global_;
+  if (global.money.size() < 2) global.money.resize(2, 0.0);
+  for (double& amount : global.money) {
+    if (!std::isfinite(amount) || amount < 0) {
+      engine::Log::Error("Saved amount " + std::to_string(amount) + " set to 0");
+      amount = 0;
+    }
+  }
+  const Data::Buildings* definitions = Data::Buildings::Instance();
+  DropUnknown(global.ownedBuildings, definitions, "owned");
+  DropUnknown(global.vacantBuildings, definitions, "vacant");
+  if (global.ownedBuildings.empty()) {
+    const auto* initial = definitions != nullptr ? definitions->Initial() : nullptr;
+    if (initial != nullptr) global.ownedBuildings.push_back(initial->Name());
+  }
+}
+
+}  // namespace Data::progress

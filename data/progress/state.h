@@ -1,0 +1,69 @@
+// State: one complete copy of the saved game as loaded from one source: the global slot and
+// one slot per building definition. Loading applies each slot text all or nothing, then
+// validates the whole copy, so no amount is negative or non-finite and every building name
+// it holds is a building definition.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/progress/building_slot.h"
+#include "data/progress/global_slot.h"
+#include "data/progress/i_state.h"
+
+namespace Data::progress {
+
+class State : public IState {
+ public:
+  using SlotText = std::pair<std::string, std::string>;
+  using NamedSlot = std::pair<std::string, Slot*>;
+
+  /// Fresh slots at `version`: the global slot, then one per building definition in order.
+  State(StateSource source, TimePoint changeTime, int32_t version = Slot::kCurrentVersion);
+  /// Fresh slots overwritten from (slot name, JSON text) pairs, then validated. Sets no dirty
+  /// bit.
+  State(StateSource source, TimePoint changeTime, const std::vector<SlotText>& texts,
+        int32_t version = Slot::kCurrentVersion);
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  State(State&&) = default;
+  State& operator=(State&&) = default;
+
+  StateSource Source() const override { return source_; }
+  const std::vector<std::string>& OwnedBuildings() const override {
+    return global_->ownedBuildings;
+  }
+  int32_t MoneyHard() const override { return global_->MoneyHard(); }
+  TimePoint ChangeTime() const override { return changeTime_; }
+
+  GlobalSlot& Global() { return *global_; }
+  const GlobalSlot& Global() const { return *global_; }
+  const std::map<std::string, std::unique_ptr<BuildingSlot>, std::less<>>& Buildings() const {
+    return buildings_;
+  }
+  bool TryGetBuilding(std::string_view name, BuildingSlot*& slot) const;
+  /// Every slot: "global" first, then the building slots in definition order.
+  const std::vector<NamedSlot>& AllSlots() const { return allSlots_; }
+  std::vector<NamedSlot>::const_iterator begin() const { return allSlots_.begin(); }
+  std::vector<NamedSlot>::const_iterator end() const { return allSlots_.end(); }
+
+  void SetDirtyNonInitial(int32_t bitIndex);
+
+  /// Repairs what no valid save holds: short money, bad amounts, unknown building names and
+  /// an empty owned list; each dropped name is logged.
+  void Validate();
+
+ private:
+  StateSource source_;
+  TimePoint changeTime_;
+  std::unique_ptr<GlobalSlot> global_;
+  std::map<std::string, std::unique_ptr<BuildingSlot>, std::less<>> buildings_;
+  std::vector<NamedSlot> allSlots_;
+};
+
+}  // namespace Data::progress
