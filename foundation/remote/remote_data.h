@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/application/invariant_number.h"
 #include "engine/core/ref.h"
 #include "engine/log/log.h"
 #include "engine/web/web_service.h"
@@ -122,10 +123,7 @@ void RemoteData<T>::OnDisable() {
 
 template <class T>
 engine::Routine RemoteData<T>::Download() {
-  const bool blank = std::all_of(dataURL.begin(), dataURL.end(), [](char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-  });
-  if (blank) {
+  if (engine::TrimAsciiWhiteSpace(dataURL).empty()) {
     LogWarning("Data URL is empty");
     MarkReady(false);
     co_return;
