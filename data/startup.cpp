@@ -1,8 +1,13 @@
 #include "data/startup.h"
 
+#include <memory>
+
 #include "data/balance/balance.h"
+#include "data/progress/distributor.h"
+#include "data/progress/progress.h"
 #include "engine/core/ref.h"
 #include "engine/log/log.h"
+#include "foundation/init/init_framework.h"
 
 namespace Data {
 
@@ -15,6 +20,19 @@ engine::Routine Startup::Run() {
   const engine::Ref<Balance> balance(Balance::Instance());
   while (balance && !balance->IsReady())
     co_await engine::NextFrame{};
+
+  const engine::Ref<Progress> progress(Progress::Instance());
+  if (progress) {
+    progress->SetDistributionFactory(
+        [](Progress& owner) { return Progress::Distributor::CreateDefault(owner, nullptr); });
+    progress->Init();
+    engine::Log::Info("Waiting for Progress...");
+    while (progress && !Common::InitFramework::IsInitialized(*progress))
+      co_await engine::NextFrame{};
+    if (progress)
+      engine::Log::Info("Progress ready: " + std::to_string(progress->OwnedBuildings().size()) +
+                        " buildings owned");
+  }
   done_ = true;
 }
 

@@ -1,5 +1,6 @@
-// Startup: the first scene's start-up step until the gameplay controller exists. It loads the
-// balance table and waits, one frame at a time, until the table is ready.
+// Startup: the first scene's start-up step until the gameplay controller exists. It waits for
+// the balance table, starts the saving of the progress (the slot files in the data directory)
+// and waits until the saved progress is loaded and merged.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -12,7 +13,7 @@ class Startup : public engine::Behaviour {
   ENGINE_TYPE(Startup, engine::Behaviour)
  public:
   void Start() override;
-  /// True once the balance table is ready (or missing, which the singleton logs).
+  /// True once the progress is ready (or missing, which the singletons log).
   bool IsDone() const { return done_; }
 
  private:

@@ -442,9 +442,73 @@ std::vector<std::pair<std::string, std::string>> Progress::GetSlotsAsJsons() con
 }
 
 void Progress::Delete(StateSource source) {
-  engine::Log::Warning(std::string("Deleting ") +
-                       (source == StateSource::Local ? "Local" : "Remote") + " progress");
+  engine::Log::Warning("Deleting " + std::string(progress::SourceName(source)) + " progress");
   if (distributor_) distributor_->Delete(source);
+}
+
+void Progress::OnApplicationPause(bool paused) {
+  if (paused && distributor_) distributor_->SaveNow();
+}
+
+void Progress::OnApplicationFocus(bool focused) {
+  if (!focused && distributor_) distributor_->SaveNow();
+}
+
+void Progress::OnApplicationQuit() {
+  if (distributor_) distributor_->SaveNow();
+}
+
+void Progress::AddState(std::shared_ptr<State> state) {
+  if (!state) return;
+  if (!migrator_) migrator_ = std::make_unique<Migrator>(version);
+  const bool migrated = migrator_->TryMigrate(*state);
+  std::string line = "Adding state from " + std::string(progress::SourceName(state->Source())) +
+                     ", migrated=" + (migrated ? "True" : "False");
+  const auto listConcurrent = [&] {
+    concurrentStates_.push_back(state);
+    if (distributor_) distributor_->HoldBack(state->Source());
+    OnStatesChanged.Invoke(concurrentStates_);
+    line += " [concurrent]";
+  };
+  if (currentState_) {
+    if (currentState_->IsFutureOf(*state)) {
+      if (distributor_) distributor_->SetOverwritable(*currentState_, state->Source());
+      line += " [past of current]";
+    } else {
+      listConcurrent();
+    }
+  } else if (state->Source() != StateSource::Local) {
+    listConcurrent();
+  } else {
+    SetCurrentState(state);
+    if (distributor_) distributor_->SetOverwritable(*currentState_, StateSource::Local);
+    const bool futureOfAll = std::all_of(
+        concurrentStates_.begin(), concurrentStates_.end(),
+        [&](const std::shared_ptr<State>& other) { return currentState_->IsFutureOf(*other); });
+    if (futureOfAll) {
+      if (distributor_) distributor_->SetOverwritable(*currentState_, std::nullopt);
+      concurrentStates_.clear();
+      line += " [initial and future]";
+    } else {
+      line += " [initial]";
+    }
+    concurrentStates_.push_back(currentState_);
+    OnStatesChanged.Invoke(concurrentStates_);
+  }
+  line += " concurrents=" + std::to_string(concurrentStates_.size());
+  engine::Log::Info(line);
+}
+
+void Progress::ResolveConflict(StateSource chosenSource) {
+  const auto chosen = std::find_if(
+      concurrentStates_.begin(), concurrentStates_.end(),
+      [&](const std::shared_ptr<State>& state) { return state->Source() == chosenSource; });
+  if (chosen == concurrentStates_.end()) return;
+  std::shared_ptr<State> kept = *chosen;
+  SetCurrentState(kept);
+  concurrentStates_.assign(1, kept);
+  OnStatesChanged.Invoke(concurrentStates_);
+  if (distributor_) distributor_->SetOverwritable(*kept, std::nullopt);
 }
 
 }  // namespace Data

@@ -16,9 +16,10 @@
 #include "data/content/boosts/temporal_boost.h"
 #include "data/content/element.h"
 #include "data/progress/building_slot.h"
+#include "data/progress/distributor.h"
 #include "data/progress/elements_view.h"
+#include "data/progress/error_type.h"
 #include "data/progress/global_slot.h"
-#include "data/progress/i_progress_distribution.h"
 #include "data/progress/i_state.h"
 #include "data/progress/migrator.h"
 #include "data/progress/slot.h"
@@ -50,15 +51,15 @@ class Progress : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
   using StateSource = progress::StateSource;
   using Migrator = progress::Migrator;
   using ElementsView = progress::ElementsView;
-  using Distribution = progress::IProgressDistribution;
-  /// Makes the save distribution when the balance is ready; it arrives with the save files.
-  using DistributionFactory = std::function<std::unique_ptr<Distribution>(Progress&)>;
+  using Distributor = progress::Distributor;
+  /// Makes the save distribution when the balance is ready.
+  using DistributionFactory = std::function<std::unique_ptr<Distributor>(Progress&)>;
   using BoostType = Data::Boosts::BoostType;
   using Currency = Common::Currency;
   using Names = std::vector<std::string>;
   using Boosts = std::vector<TemporalBoostInfo>;
 
-  enum class ErrorType : int32_t { Unknown = 0, DiskFull = 1 };
+  using ErrorType = progress::ErrorType;
 
   static constexpr double TimeError = 0.25;
   static const ElementsView NoneElements;
@@ -94,6 +95,10 @@ class Progress : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
 
   void OnEnable() override;
   void OnDisable() override;
+  /// Dirty slots are written at once when the game may be ended without notice.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
+  void OnApplicationQuit() override;
 
   // Money.
   double GetMoney(Currency currency) const;
@@ -154,6 +159,7 @@ class Progress : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
 
   // States and saving.
   State* CurrentState() const { return currentState_.get(); }
+  const std::shared_ptr<State>& CurrentStateShared() const { return currentState_; }
   /// Replaces the current state unless it is the same one, then raises OnCurrentStateChanged.
   void SetCurrentState(std::shared_ptr<State> state);
   const std::vector<std::shared_ptr<State>>& States() const { return concurrentStates_; }
@@ -162,10 +168,19 @@ class Progress : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
   /// Logs the warning and asks the distribution to delete that source's copy.
   void Delete(StateSource source);
 
+  /// Merges a copy a save destination loaded: it becomes the current state, is dropped as the
+  /// past of the current one (its destination gets overwritten), or waits as a concurrent copy
+  /// for the player's choice while its destination may not write. Logs the outcome.
+  void AddState(std::shared_ptr<State> state);
+  /// Keeps the listed copy of `chosenSource` and drops the others; every destination may write
+  /// again and those of other sources get the chosen copy's progress. Nothing happens when no
+  /// copy of that source is listed.
+  void ResolveConflict(StateSource chosenSource);
+
   /// The distribution the balance readiness starts (at once when the balance is already
   /// ready); without one no save source runs.
   void SetDistributionFactory(DistributionFactory factory);
-  Distribution* Distributor() const { return distributor_.get(); }
+  Distributor* GetDistributor() const { return distributor_.get(); }
   Migrator* GetMigrator() const { return migrator_.get(); }
 
  protected:
@@ -182,7 +197,7 @@ class Progress : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
   engine::ListenerToken currentStateToken_{};
   bool multipliersListened_ = false;
   DistributionFactory distributionFactory_;
-  std::unique_ptr<Distribution> distributor_;
+  std::unique_ptr<Distributor> distributor_;
   std::unique_ptr<Migrator> migrator_;
   std::shared_ptr<State> currentState_;
   std::vector<std::shared_ptr<State>> concurrentStates_;

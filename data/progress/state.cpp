@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/content/buildings.h"
+#include "data/progress/progress.h"
 #include "engine/log/log.h"
 
 namespace Data::progress {
@@ -51,8 +52,10 @@ State::State(StateSource source, TimePoint changeTime, const std::vector<SlotTex
       slot = building;
     }
     std::string error;
-    if (!slot->FromJson(text, error))
+    if (!slot->FromJson(text, error)) {
       engine::Log::Error("Slot " + name + " could not be read, kept initial: " + error);
+      unreadableSlots_.push_back(name);
+    }
   }
   Validate();
 }
@@ -66,6 +69,28 @@ bool State::TryGetBuilding(std::string_view name, BuildingSlot*& slot) const {
 void State::SetDirtyNonInitial(int32_t bitIndex) {
   for (const auto& [name, slot] : allSlots_)
     if (!slot->IsInitial()) slot->SetDirty(bitIndex);
+}
+
+bool State::IsInitial() const {
+  return std::all_of(allSlots_.begin(), allSlots_.end(),
+                     [](const NamedSlot& named) { return named.second->IsInitial(); });
+}
+
+float State::Score() const {
+  const auto& owned = OwnedBuildings();
+  if (owned.empty()) return 0.0f;
+  const float others = static_cast<float>(owned.size()) - 1.0f;
+  return others + Data::Progress::GetBuildingCompleteProgress(*this, owned.back());
+}
+
+bool State::IsFutureOf(const State& other) const {
+  if (static_cast<int64_t>(MoneyHard()) <= static_cast<int64_t>(other.MoneyHard()) - 100)
+    return false;
+  if (freshInstall_ && !other.IsInitial()) return false;
+  // Single precision on purpose: the tolerance is defined on float scores.
+  constexpr float kTolerance = 1.618034f;
+  const float lead = Score() + kTolerance;
+  return other.Score() < lead;
 }
 
 void State::Validate() {

@@ -53,6 +53,22 @@ class State : public IState {
   std::vector<NamedSlot>::const_iterator end() const { return allSlots_.end(); }
 
   void SetDirtyNonInitial(int32_t bitIndex);
+  /// True while every slot holds only initial values.
+  bool IsInitial() const;
+
+  /// Whether this copy is the future of `other`: `other` holds less than 100 more hard
+  /// currency and its score (owned buildings - 1 + the last one's completion, in single
+  /// precision) is below this copy's score + 1.618034. A fresh install is never the future of a
+  /// copy that holds progress, so such a copy is never overwritten by it.
+  bool IsFutureOf(const State& other) const;
+  /// The score IsFutureOf compares.
+  float Score() const;
+
+  /// Made from no save files at all: the first start of an install.
+  bool IsFreshInstall() const { return freshInstall_; }
+  void SetFreshInstall(bool fresh) { freshInstall_ = fresh; }
+  /// The slots whose text could not be read, in the order given; they were kept initial.
+  const std::vector<std::string>& UnreadableSlots() const { return unreadableSlots_; }
 
   /// Repairs what no valid save holds: short money, bad amounts, unknown building names and
   /// an empty owned list; each dropped name is logged.
@@ -64,6 +80,8 @@ class State : public IState {
   std::unique_ptr<GlobalSlot> global_;
   std::map<std::string, std::unique_ptr<BuildingSlot>, std::less<>> buildings_;
   std::vector<NamedSlot> allSlots_;
+  std::vector<std::string> unreadableSlots_;
+  bool freshInstall_ = false;
 };
 
 }  // namespace Data::progress

@@ -20,6 +20,7 @@
 #include "engine/core/resources.h"
 #include "foundation/init/init_framework.h"
 #include "foundation/sync_time.h"
+#include "tests/data/memory_mediator.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -498,34 +499,22 @@ TEST_F(ProgressFacade, SlotsAsJsonsStartWithGlobalAndDeleteWarns) {
   EXPECT_TRUE(log_.Has(engine::LogLevel::Warning, "Deleting Remote progress"));
 }
 
-class CountingDistribution : public Progress::Distribution {
- public:
-  explicit CountingDistribution(std::vector<std::string>& calls) : calls_(calls) {}
-  void Start() override { calls_.push_back("Start"); }
-  void Delete(Progress::StateSource source) override {
-    calls_.push_back(source == Progress::StateSource::Local ? "Delete Local" : "Delete Remote");
-  }
-
- private:
-  std::vector<std::string>& calls_;
-};
-
 TEST_F(ProgressFacade, DistributionStartsOnceAfterTheBalanceHoweverOftenItReports) {
   ASSERT_TRUE(Common::InitFramework::IsInitialized(*Data::Balance::Instance()));
   ASSERT_NE(progress_->GetMigrator(), nullptr);
-  std::vector<std::string> calls;
+  auto local =
+      std::make_shared<testing_support::MemoryMediator>(Progress::StateSource::Local, 1000, 0);
   int made = 0;
-  progress_->SetDistributionFactory([&](Progress&) {
+  progress_->SetDistributionFactory([&](Progress& progress) {
     ++made;
-    return std::make_unique<CountingDistribution>(calls);
+    return std::make_unique<Progress::Distributor>(progress, local, nullptr);
   });
   Data::Balance::Instance()->Init();
   Data::Balance::Instance()->Init();
-  progress_->Delete(Progress::StateSource::Local);
 
   EXPECT_EQ(made, 1);
-  EXPECT_THAT(calls, ElementsAre("Start", "Delete Local"));
-  EXPECT_TRUE(log_.Has(engine::LogLevel::Warning, "Deleting Local progress"));
+  EXPECT_THAT(local->calls, ElementsAre("Load"));
+  EXPECT_TRUE(log_.Has(engine::LogLevel::Info, "Progress distributing is started for: [Local]"));
 }
 
 TEST_F(ProgressFacade, MultiplierListenerIsAddedOnceAcrossCurrentStates) {

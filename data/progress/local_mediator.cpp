@@ -1,0 +1,223 @@
+#include "data/progress/local_mediator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <system_error>
+#include <utility>
+
+#include "data/progress/distributor.h"
+#include "data/progress/progress.h"
+#include "engine/io/data_directory.h"
+#include "engine/io/file_write.h"
+#include "engine/log/log.h"
+#include "engine/tasks/run_on_worker.h"
+
+namespace fs = std::filesystem;
+
+namespace Data::progress {
+
+namespace {
+
+constexpr std::string_view kTemporaryMark = ".slot.tmp-";
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+std::string WithoutByteOrderMark(std::string text) {
+  if (text.starts_with(LocalMediator::ByteOrderMark))
+    text.erase(0, LocalMediator::ByteOrderMark.size());
+  return text;
+}
+
+State::TimePoint ToSystemTime(fs::file_time_type time) {
+  return std::chrono::time_point_cast<State::TimePoint::duration>(
+      std::chrono::file_clock::to_sys(time));
+}
+
+}  // namespace
+
+LocalMediator::LocalMediator(fs::path slotsPath, Progress& progress)
+    : slotsPath_(std::move(slotsPath)), progress_(progress) {
+  const engine::FileResult created = engine::DataDirectory::Create(slotsPath_);
+  if (!created.Ok()) engine::Log::Exception("Slots directory: " + created.message);
+}
+
+fs::path LocalMediator::SlotNameToPath(std::string_view slotName) const {
+  return slotsPath_ / (std::string(slotName) + std::string(SlotFilePostfix));
+}
+
+LocalMediator::Scan LocalMediator::ScanSlotFiles(const fs::path& slotsPath) {
+  Scan scan;
+  std::set<std::string> abandoned;  // targets of temporary files a killed writer left
+  std::vector<fs::path> slotFiles;
+  std::error_code ec;
+  for (fs::directory_iterator it(slotsPath, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::size_t mark = name.find(kTemporaryMark);
+    if (mark != std::string::npos) {
+      abandoned.insert(name.substr(0, mark + SlotFilePostfix.size()));
+    } else if (EndsWith(name, SlotFilePostfix)) {
+      slotFiles.push_back(it->path());
+    }
+  }
+  if (ec) engine::Log::Exception("Slots directory could not be listed: " + ec.message());
+  for (const std::string& target : abandoned)
+    engine::RemoveStaleTemporaryFiles(slotsPath, target);
+
+  std::sort(slotFiles.begin(), slotFiles.end());
+  for (const fs::path& path : slotFiles) {
+    const std::string file = path.filename().string();
+    std::string slotName = file.substr(0, file.size() - SlotFilePostfix.size());
+    engine::ReadFileResult read = engine::ReadFile(path);
+    std::error_code timeEc;
+    const fs::file_time_type writeTime = fs::last_write_time(path, timeEc);
+    if (!read.status.Ok() || timeEc) {
+      engine::Log::Exception("Slot file " + file + " could not be read: " +
+                             (read.status.Ok() ? timeEc.message() : read.status.message));
+      // A file that vanished is no loss; one that stays unreadable is set aside.
+      if (read.status.errorNumber != ENOENT) scan.unreadable.push_back(std::move(slotName));
+      continue;
+    }
+    scan.files.push_back(
+        {std::move(slotName), WithoutByteOrderMark(std::move(read.bytes)), writeTime});
+  }
+  return scan;
+}
+
+engine::Task<std::shared_ptr<State>> LocalMediator::Load() {
+  const fs::path slotsPath = slotsPath_;
+  auto scanFiles = [slotsPath] { return ScanSlotFiles(slotsPath); };
+  Scan scan = co_await engine::RunOnWorker(scanFiles);
+
+  std::vector<State::SlotText> texts;
+  texts.reserve(scan.files.size());
+  std::optional<fs::file_time_type> latest;
+  for (SlotFile& file : scan.files) {
+    if (!latest || file.writeTime > *latest) latest = file.writeTime;
+    texts.emplace_back(std::move(file.slotName), std::move(file.text));
+  }
+  const State::TimePoint changeTime =
+      latest ? ToSystemTime(*latest) : std::chrono::system_clock::now();
+  auto state = std::make_shared<State>(StateSource::Local, changeTime, texts);
+  state->SetFreshInstall(texts.empty());
+  for (const std::string& slotName : scan.unreadable)
+    SetAside(slotName);
+  for (const std::string& slotName : state->UnreadableSlots())
+    SetAside(slotName);
+  co_return state;
+}
+
+void LocalMediator::SetAside(std::string_view slotName) const {
+  const fs::path path = SlotNameToPath(slotName);
+  const auto aside = engine::SetFileAside(path, "unreadable");
+  if (aside)
+    engine::Log::Error("Unreadable slot file set aside as " + aside->filename().string());
+  else
+    engine::Log::Error("Unreadable slot file " + path.filename().string() +
+                       " could not be set aside");
+}
+
+std::shared_ptr<LocalMediator::Pass> LocalMediator::Collect(const std::shared_ptr<State>& state) {
+  auto pass = std::make_shared<Pass>();
+  pass->state = state;
+  const bool pretty = !(progress_ && progress_->obfuscate);
+  const int32_t bit = DirtyBitIndex();
+  for (const auto& [name, slot] : *state) {
+    if (!slot->IsDirty(bit)) continue;
+    std::string bytes(ByteOrderMark);
+    bytes += slot->ToJson(pretty);
+    slot->UnsetDirty(bit);
+    pass->writes.push_back({name, slot, SlotNameToPath(name), std::move(bytes), {}});
+  }
+  return pass;
+}
+
+void LocalMediator::WriteAll(Pass& pass, std::mutex& io) {
+  const std::lock_guard lock(io);
+  if (pass.skipped) return;
+  for (Write& write : pass.writes)
+    write.result = engine::WriteFileAtomic(write.path, write.bytes);
+  pass.written = true;
+}
+
+void LocalMediator::Apply(Pass& pass) {
+  if (pass.applied) return;
+  pass.applied = true;
+  for (const Write& write : pass.writes) {
+    if (write.result.Ok()) continue;
+    write.slot->SetDirty(DirtyBitIndex());
+    const std::string line = "Slot " + write.slotName + " was not saved: " + write.result.message;
+    if (write.result.kind == engine::FileErrorKind::Permission) {
+      engine::Log::Exception(line);
+      continue;
+    }
+    const Progress::ErrorType type = Distributor::GetErrorType(write.result);
+    if (type == Progress::ErrorType::DiskFull)
+      engine::Log::Warning(line);
+    else
+      engine::Log::Exception(line);
+    if (progress_) progress_->OnError.Invoke(type);
+  }
+}
+
+engine::Task<void> LocalMediator::Save(std::shared_ptr<State> state) {
+  if (!state) co_return;
+  std::shared_ptr<Pass> pass = Collect(state);
+  if (pass->writes.empty()) co_return;
+  inFlight_ = pass;
+  auto write = [pass, io = io_] { WriteAll(*pass, *io); };
+  co_await engine::RunOnWorker(write);
+  if (inFlight_ == pass) inFlight_.reset();
+  Apply(*pass);
+}
+
+void LocalMediator::SaveNow(const std::shared_ptr<State>& state) {
+  if (!state) return;
+  {
+    // A worker pass either is complete once its lock is free (its failures become dirty
+    // again), or has not begun and never will: its slots are taken over by this pass, so no
+    // older text can land after a newer one.
+    const std::lock_guard lock(*io_);
+    if (inFlight_ && !inFlight_->applied) {
+      if (inFlight_->written) {
+        Apply(*inFlight_);
+      } else {
+        inFlight_->skipped = true;
+        inFlight_->applied = true;
+        for (const Write& write : inFlight_->writes)
+          write.slot->SetDirty(DirtyBitIndex());
+      }
+    }
+  }
+  std::shared_ptr<Pass> pass = Collect(state);
+  if (pass->writes.empty()) return;
+  WriteAll(*pass, *io_);
+  Apply(*pass);
+}
+
+engine::Task<void> LocalMediator::Delete() {
+  const fs::path slotsPath = slotsPath_;
+  auto remove = [slotsPath] {
+    std::vector<fs::path> slotFiles;
+    std::error_code ec;
+    for (fs::directory_iterator it(slotsPath, ec), end; !ec && it != end; it.increment(ec))
+      if (EndsWith(it->path().filename().string(), SlotFilePostfix))
+        slotFiles.push_back(it->path());
+    if (ec) {
+      engine::Log::Exception("Slots directory could not be listed: " + ec.message());
+      return;
+    }
+    for (const fs::path& path : slotFiles) {
+      if (!fs::remove(path, ec) && ec) {
+        engine::Log::Exception("Slot file " + path.filename().string() +
+                               " could not be deleted: " + ec.message());
+        return;
+      }
+    }
+  };
+  co_await engine::RunOnWorker(remove);
+}
+
+}  // namespace Data::progress

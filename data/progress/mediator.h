@@ -1,0 +1,63 @@
+// Mediator: one save destination (the local slot files, the game server). Its loop loads the
+// destination's copy, retrying with a growing delay until there is one, hands it to the merge
+// once, then writes the current state's slots that are dirty for it every period, but only
+// while the merge lets it overwrite its copy. A failure that escapes a step is logged and the
+// loop goes on after the same growing delay, so a destination never falls silent.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "data/progress/state.h"
+#include "data/progress/state_source.h"
+#include "engine/core/ref.h"
+#include "engine/tasks/task.h"
+
+namespace Data {
+class Progress;
+}
+
+namespace Data::progress {
+
+/// "Local" or "Remote".
+std::string_view SourceName(StateSource source);
+
+class Mediator : public std::enable_shared_from_this<Mediator> {
+ public:
+  static constexpr int64_t kFirstRetryDelayMs = 100;
+  static constexpr int64_t kLongestRetryDelayMs = 30000;
+
+  virtual ~Mediator() = default;
+
+  virtual StateSource Source() const = 0;
+  virtual int32_t SavePeriodMs() const = 0;
+  virtual int32_t DirtyBitIndex() const = 0;
+  /// The destination's copy; null when none could be read (the loop retries).
+  virtual engine::Task<std::shared_ptr<State>> Load() = 0;
+  /// Writes the slots dirty for this destination; a slot whose write fails stays dirty.
+  virtual engine::Task<void> Save(std::shared_ptr<State> state) = 0;
+  virtual engine::Task<void> Delete() = 0;
+  /// Writes the dirty slots before returning, for when the process may end (pause, quit).
+  /// Destinations that cannot do that in time do nothing.
+  virtual void SaveNow(const std::shared_ptr<State>& /*state*/) {}
+
+  /// Starts the loop for `progress` (the facade that merges and holds the current state).
+  void Loop(Progress& progress);
+
+  /// 100, 200, 400, ... doubling up to 30000 ms.
+  static int64_t NextRetryDelay(int64_t delayMs);
+
+  bool IsOverwritable = false;
+  bool IsLooping = false;
+  engine::Task<void> LoopTask;
+
+ protected:
+  Mediator() = default;
+
+ private:
+  static engine::Task<void> LoopAsync(std::shared_ptr<Mediator> self,
+                                      engine::Ref<Progress> progress);
+};
+
+}  // namespace Data::progress
