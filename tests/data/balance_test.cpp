@@ -15,7 +15,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/web/web_service.h"
+#include "engine/io/storage.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/http_server.h"
 
 namespace balance_test {
@@ -384,12 +386,17 @@ TEST(BalanceDataURL, ContentRelativeFileAddressesBecomeAbsolute) {
 }
 
 TEST_F(BalanceFixture, StartupWaitsForTheGameSheetWhichMatchesTheDefinitions) {
+  testing_support::TempDir saves;
+  engine::Storage::SetDataDirectory(Engine(), saves.Path());
   engine::GameObject& object = engine::GameObject::Create("Bootstrap");
   auto* startup = object.AddComponent<Data::Startup>();
   ASSERT_TRUE(PumpUntil([&] { return startup->IsDone(); }));
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Waiting for Balance..."));
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Balance: Auto-fetching"));
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Balance fetched: True"));
+  EXPECT_TRUE(log_.Has(LogLevel::Info, "Progress distributing is started for: [Local]"));
+  EXPECT_TRUE(log_.Has(LogLevel::Info,
+                       "Adding state from Local, migrated=False [initial and future] concurrents=1"));
   EXPECT_EQ(log_.Count(LogLevel::Warning) + log_.Count(LogLevel::Error), 0u);
   Balance* balance = Balance::Instance();
   ASSERT_EQ(balance->buildings.size(), 4u);
