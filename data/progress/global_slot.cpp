@@ -1,5 +1,6 @@
 #include "data/progress/global_slot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,6 +39,18 @@ bool GlobalSlot::IsInitial() const {
   return hasLists_ && money.size() >= 2 && money[0] == InitialMoneySoft() &&
          money[1] == InitialMoneyHard() && bankLevel == 0 && vacantBuildings.empty() &&
          ownedBuildings.size() == 1 && temporalBoosts.empty() && boostTokens.empty();
+}
+
+bool GlobalSlot::HoldsProgress() const {
+  const Data::Buildings* buildings = Data::Buildings::Instance();
+  const auto* initial = buildings ? buildings->Initial() : nullptr;
+  const bool onlyInitialOwned =
+      ownedBuildings.size() == 1 && initial != nullptr && ownedBuildings.front() == initial->Name();
+  const bool noTokens =
+      std::all_of(boostTokens.begin(), boostTokens.end(), [](int32_t count) { return count == 0; });
+  return !(money.size() >= 2 && money[0] == InitialMoneySoft() && money[1] == InitialMoneyHard() &&
+           bankLevel == 0 && moneySoftIncrementLevel == 0 && vacantBuildings.empty() &&
+           onlyInitialOwned && temporalBoosts.empty() && noTokens);
 }
 
 int32_t GlobalSlot::MoneyHard() const {

@@ -46,6 +46,9 @@ class GlobalSlot : public Slot {
   std::string ToJson(bool prettyPrint) override;
   bool FromJson(std::string_view text, std::string& error) override;
   bool IsInitial() const override;
+  /// Whether the player got anywhere: anything differs from a fresh slot. Unlike IsInitial,
+  /// absent lists count as empty ones.
+  bool HoldsProgress() const;
 
   /// The hard balance as a 32-bit integer: truncated, clamped to the range, NaN as 0.
   int32_t MoneyHard() const;

@@ -71,9 +71,10 @@ void State::SetDirtyNonInitial(int32_t bitIndex) {
     if (!slot->IsInitial()) slot->SetDirty(bitIndex);
 }
 
-bool State::IsInitial() const {
-  return std::all_of(allSlots_.begin(), allSlots_.end(),
-                     [](const NamedSlot& named) { return named.second->IsInitial(); });
+bool State::HoldsProgress() const {
+  if (global_->HoldsProgress()) return true;
+  return std::any_of(buildings_.begin(), buildings_.end(),
+                     [](const auto& building) { return !building.second->IsInitial(); });
 }
 
 float State::Score() const {
@@ -86,7 +87,7 @@ float State::Score() const {
 bool State::IsFutureOf(const State& other) const {
   if (static_cast<int64_t>(MoneyHard()) <= static_cast<int64_t>(other.MoneyHard()) - 100)
     return false;
-  if (freshInstall_ && !other.IsInitial()) return false;
+  if (freshInstall_ && other.HoldsProgress()) return false;
   // Single precision on purpose: the tolerance is defined on float scores.
   constexpr float kTolerance = 1.618034f;
   const float lead = Score() + kTolerance;

@@ -53,8 +53,8 @@ class State : public IState {
   std::vector<NamedSlot>::const_iterator end() const { return allSlots_.end(); }
 
   void SetDirtyNonInitial(int32_t bitIndex);
-  /// True while every slot holds only initial values.
-  bool IsInitial() const;
+  /// Whether the player got anywhere in this copy (see GlobalSlot::HoldsProgress).
+  bool HoldsProgress() const;
 
   /// Whether this copy is the future of `other`: `other` holds less than 100 more hard
   /// currency and its score (owned buildings - 1 + the last one's completion, in single
