@@ -44,6 +44,8 @@ class LocalMediator final : public Mediator {
   void SaveNow(const std::shared_ptr<State>& state) override;
 
   const std::filesystem::path& SlotsPath() const { return slotsPath_; }
+  /// True from the start of a worker pass until its outcome is applied.
+  bool IsWriting() const { return inFlight_ != nullptr; }
   std::filesystem::path SlotNameToPath(std::string_view slotName) const;
 
   /// One slot file as read from disk.

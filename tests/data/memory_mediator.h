@@ -3,12 +3,14 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "data/progress/mediator.h"
 #include "data/progress/state.h"
+#include "engine/core/time.h"
 #include "engine/tasks/task.h"
 
 namespace testing_support {
@@ -27,6 +29,7 @@ class MemoryMediator final : public Data::progress::Mediator {
 
   engine::Task<std::shared_ptr<State>> Load() override {
     calls.push_back("Load");
+    loadTimes.push_back(engine::Time::realtimeSinceStartup());
     if (failLoads > 0) {
       --failLoads;
       throw std::runtime_error("load exploded");
@@ -35,6 +38,7 @@ class MemoryMediator final : public Data::progress::Mediator {
   }
   engine::Task<void> Save(std::shared_ptr<State> state) override {
     calls.push_back("Save");
+    saveTimes.push_back(engine::Time::realtimeSinceStartup());
     if (failSaves > 0) {
       --failSaves;
       throw std::runtime_error("save exploded");
@@ -58,6 +62,8 @@ class MemoryMediator final : public Data::progress::Mediator {
   int failLoads = 0;
   int failSaves = 0;
   std::vector<std::string> calls;
+  std::vector<double> loadTimes;  ///< Real time of each load, in seconds.
+  std::vector<double> saveTimes;
   /// Per save: the slots that were dirty for this destination.
   std::vector<std::vector<std::string>> saved;
 
