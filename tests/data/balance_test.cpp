@@ -14,11 +14,11 @@
 #include "data/startup.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
-#include "engine/web/web_service.h"
 #include "engine/io/storage.h"
+#include "engine/web/web_service.h"
 #include "tests/support/engine_fixture.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/http_server.h"
+#include "tests/support/temp_dir.h"
 
 namespace balance_test {
 namespace {
@@ -395,8 +395,9 @@ TEST_F(BalanceFixture, StartupWaitsForTheGameSheetWhichMatchesTheDefinitions) {
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Balance: Auto-fetching"));
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Balance fetched: True"));
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Progress distributing is started for: [Local]"));
-  EXPECT_TRUE(log_.Has(LogLevel::Info,
-                       "Adding state from Local, migrated=False [initial and future] concurrents=1"));
+  EXPECT_TRUE(
+      log_.Has(LogLevel::Info,
+               "Adding state from Local, migrated=False [initial and future] concurrents=1"));
   EXPECT_EQ(log_.Count(LogLevel::Warning) + log_.Count(LogLevel::Error), 0u);
   Balance* balance = Balance::Instance();
   ASSERT_EQ(balance->buildings.size(), 4u);
