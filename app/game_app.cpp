@@ -14,6 +14,7 @@
 #include "engine/io/storage.h"
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
+#include "engine/web/web_service.h"
 
 namespace app {
 namespace {
@@ -57,6 +58,12 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
                          "Where preferences, saves and the log are kept (default: "
                          "$XDG_DATA_HOME/Tolvenex/IdleTower).",
                          {}});
+  commandLine.AddOption({"ca-file",
+                         engine::CommandLineValue::String,
+                         "FILE",
+                         "Trust the certificates in FILE (PEM) for TLS instead of the system's "
+                         "(a private game server).",
+                         {}});
   commandLine.AddOption({"help", engine::CommandLineValue::None, "", "Show this help.", {}});
   const bool ok = commandLine.Parse(argc, argv);
   const std::string program =
@@ -78,6 +85,7 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
   engine::Application::Instance().SetQuitHandler([] { GameApp::RequestQuit(); });
   options_.contentRoot = *commandLine.GetString("content");
   if (auto dir = commandLine.GetString("data-dir")) options_.dataDir = *dir;
+  if (auto file = commandLine.GetString("ca-file")) options_.caFile = *file;
   if (auto seconds = commandLine.GetDouble("seconds")) {
     if (*seconds < 0.0) {
       std::fprintf(stderr, "--seconds must not be negative.\n");
@@ -105,6 +113,7 @@ int GameApp::Run() {
   engine::Engine engine(std::make_unique<engine::RealClock>(), engineOptions);
   engine::Storage::SetDataDirectory(engine, dataDir);
   engine::Storage::Prefs();  // opened now, so that it is saved on quit
+  if (options_.caFile) engine::Web()->SetCaFile(std::filesystem::absolute(*options_.caFile));
 
   if (!engine.scenes().LoadBuildList() || engine.scenes().buildList().empty()) {
     engine::Log::Error("Nothing to run: the build list in " + options_.contentRoot.string() +

@@ -15,6 +15,8 @@ namespace app {
 struct AppOptions {
   std::filesystem::path contentRoot = "content";
   std::optional<std::filesystem::path> dataDir;
+  /// Certificates (PEM) TLS servers are checked against instead of the system's store.
+  std::optional<std::filesystem::path> caFile;
   std::optional<double> seconds;  ///< Run this long, then quit; absent: until a signal.
   double framesPerSecond = 60.0;
 };

@@ -5,6 +5,8 @@
 #include "data/balance/balance.h"
 #include "data/progress/distributor.h"
 #include "data/progress/progress.h"
+#include "data/user/remote_mediator.h"
+#include "data/user/user_controller.h"
 #include "engine/core/ref.h"
 #include "engine/log/log.h"
 #include "foundation/init/init_framework.h"
@@ -23,8 +25,12 @@ engine::Routine Startup::Run() {
 
   const engine::Ref<Progress> progress(Progress::Instance());
   if (progress) {
-    progress->SetDistributionFactory(
-        [](Progress& owner) { return Progress::Distributor::CreateDefault(owner, nullptr); });
+    progress->SetDistributionFactory([](Progress& owner) {
+      std::shared_ptr<progress::Mediator> remote;
+      if (User::UserController* user = User::UserController::Instance())
+        remote = std::make_shared<progress::RemoteMediator>(*user, owner);
+      return Progress::Distributor::CreateDefault(owner, std::move(remote));
+    });
     progress->Init();
     engine::Log::Info("Waiting for Progress...");
     while (progress && !Common::InitFramework::IsInitialized(*progress))

@@ -1,6 +1,7 @@
 // Startup: the first scene's start-up step until the gameplay controller exists. It waits for
-// the balance table, starts the saving of the progress (the slot files in the data directory)
-// and waits until the saved progress is loaded and merged.
+// the balance table, starts the saving of the progress (the slot files in the data directory
+// and, when the game server is configured, the player's account there) and waits until the
+// local copy is loaded and merged.
 #pragma once
 
 #include "engine/core/behaviour.h"

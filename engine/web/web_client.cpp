@@ -59,6 +59,7 @@ struct WebClient::Transfer {
   std::shared_ptr<WebRequest> request;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::unique_ptr<curl_slist, SlistDeleter> headerList;
+  std::string caFile;
   std::string body;
   std::string statusLine;
   std::vector<WebRequest::Header> headers;
@@ -105,6 +106,11 @@ CURLcode WebClient::Transfer::Start() {
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!caFile.empty()) {
+    // The file alone: libcurl's built-in certificate folder would add the system's roots back.
+    set(CURLOPT_CAINFO, caFile.c_str());
+    set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+  }
   // file:// may be asked for directly, but a server must not redirect us onto the disk.
   set(CURLOPT_PROTOCOLS_STR, "http,https,file");
   set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -254,6 +260,7 @@ bool WebClient::Send(std::shared_ptr<WebRequest> request) {
 
   auto transfer = std::make_unique<Transfer>();
   transfer->request = std::move(request);
+  transfer->caFile = caFile_.string();
   CURLcode code = transfer->Start();
   if (code == CURLE_OK && !multi_) code = CURLE_FAILED_INIT;
   if (code == CURLE_OK) {

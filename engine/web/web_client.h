@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/web/web_request.h"
@@ -33,6 +35,13 @@ class WebClient {
   /// a frame (tools, tests) need not spin. Does not complete anything: call `Pump` after it.
   void Wait(int milliseconds);
 
+  /// Certificates (PEM) that TLS peers of this client are verified against, alone, instead of
+  /// the system's store; empty (the default) means the system's store. Peer and host checks
+  /// stay on either way. Applies to requests sent from then on; an unreadable file makes every TLS
+  /// request fail as ConnectionError.
+  void SetCaFile(std::filesystem::path file) { caFile_ = std::move(file); }
+  const std::filesystem::path& CaFile() const { return caFile_; }
+
   /// Requests sent and not yet completed.
   std::size_t InFlight() const { return transfers_.size(); }
 
@@ -45,6 +54,7 @@ class WebClient {
   /// Fills the request's outcome and takes the transfer out of libcurl and the list.
   std::shared_ptr<WebRequest> Complete(Transfer& transfer);
 
+  std::filesystem::path caFile_;
   std::unique_ptr<void, MultiDeleter> multi_;
   std::vector<std::unique_ptr<Transfer>> transfers_;
   bool pumping_ = false;

@@ -394,11 +394,14 @@ TEST_F(BalanceFixture, StartupWaitsForTheGameSheetWhichMatchesTheDefinitions) {
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Waiting for Balance..."));
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Balance: Auto-fetching"));
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Balance fetched: True"));
-  EXPECT_TRUE(log_.Has(LogLevel::Info, "Progress distributing is started for: [Local]"));
+  EXPECT_TRUE(log_.Has(LogLevel::Info, "Progress distributing is started for: [Local,Remote]"));
   EXPECT_TRUE(
       log_.Has(LogLevel::Info,
                "Adding state from Local, migrated=False [initial and future] concurrents=1"));
-  EXPECT_EQ(log_.Count(LogLevel::Warning) + log_.Count(LogLevel::Error), 0u);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
+  // No game server listens here: the remote destination may warn that it cannot reach it.
+  for (const std::string& warning : log_.Texts(LogLevel::Warning))
+    EXPECT_THAT(warning, ::testing::StartsWith("User saves listing failed"));
   Balance* balance = Balance::Instance();
   ASSERT_EQ(balance->buildings.size(), 4u);
   balance->UpdateMultipliers({"Cottage"});

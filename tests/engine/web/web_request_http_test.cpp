@@ -15,6 +15,7 @@
 #include "engine/web/web_request.h"
 #include "tests/engine/web/web_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_certificate.h"
 
 namespace {
 
@@ -140,45 +141,65 @@ INSTANTIATE_TEST_SUITE_P(
                                    "URL"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A self-signed certificate for localhost and 127.0.0.1: no trusted authority signed it.
-constexpr const char* kSelfSignedCertificate = R"(-----BEGIN CERTIFICATE-----
-MIIBnDCCAUGgAwIBAgIUJcfFFD2tod1XXf3zv8Vfsp4GgmkwCgYIKoZIzj0EAwIw
-FDESMBAGA1UEAwwJbG9jYWxob3N0MCAXDTI2MTIyNzEzMDQwMFoYDzIxMjYxMjAz
-MTMwNDAwWjAUMRIwEAYDVQQDDAlsb2NhbGhvc3QwWTATBgcqhkjOPQIBBggqhkjO
-PQMBBwNCAAT7wqnvBVKCgTJcRJhkyfDAl7CU5nve9cSW00Z5IP4Y2wFeiUNHV87M
-JJUw5/caqrVTJe4jFeOx53rWRc8lxnqVo28wbTAdBgNVHQ4EFgQUgpbxFkPpPHiU
-jrxbuh76954zvLYwHwYDVR0jBBgwFoAUgpbxFkPpPHiUjrxbuh76954zvLYwDwYD
-VR0TAQH/BAUwAwEB/zAaBgNVHREEEzARgglsb2NhbGhvc3SHBH8AAAEwCgYIKoZI
-zj0EAwIDSQAwRgIhAJ3jBewEBfSzNbb8R/qJ4f91g1/dRbqYN8eeS0iTT92PAiEA
-/FyVo+FcHIrtCSYsPqJ5H1Eix3OEWT+XP8dYpl54XVw=
------END CERTIFICATE-----
-)";
-constexpr const char* kSelfSignedKey = R"(-----BEGIN PRIVATE KEY-----
-MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgfBl8bRh/p2CSr4R+
-Y8sOF2xRChJmd3/G3NTRCf28G0ChRANCAAT7wqnvBVKCgTJcRJhkyfDAl7CU5nve
-9cSW00Z5IP4Y2wFeiUNHV87MJJUw5/caqrVTJe4jFeOx53rWRc8lxnqV
------END PRIVATE KEY-----
-)";
+// --- Trusted certificates --------------------------------------------------------------------
 
-TEST(WebTls, UntrustedCertificateIsRefusedBeforeAnyRequest) {
+class WebTls : public testing::Test {
+ protected:
+  std::shared_ptr<WebRequest> Fetch(engine::WebClient& tlsClient) {
+    auto request = WebRequest::Get(server.Url("/ok"));
+    request->SetTimeout(5);
+    return SendAndWait(tlsClient, request);
+  }
+
   testing_support::TempDir dir;
-  std::ofstream(dir / "cert.pem") << kSelfSignedCertificate;
-  std::ofstream(dir / "key.pem") << kSelfSignedKey;
-  HttpServer server(
-      [](httplib::Server& s) {
-        s.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
-          res.set_content("secret", "text/plain");
-        });
-      },
-      HttpServer::Tls{dir / "cert.pem", dir / "key.pem"});
+  HttpServer::Tls tls = testing_support::WriteTestCertificate(dir.Path());
+  HttpServer server{[](httplib::Server& s) {
+                      s.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+                        res.set_content("secret", "text/plain");
+                      });
+                    },
+                    tls};
   engine::WebClient client;
-  auto request = WebRequest::Get(server.Url("/ok"));
-  request->SetTimeout(5);
-  SendAndWait(client, request);
+};
+
+TEST_F(WebTls, UntrustedCertificateIsRefusedBeforeAnyRequest) {
+  const auto request = Fetch(client);
   EXPECT_EQ(request->Result(), WebResult::ConnectionError);
   EXPECT_THAT(request->Error(), HasSubstr("certificate"));
   EXPECT_EQ(request->Text(), "");
   EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(WebTls, ACaFileMakesItsCertificateTrustedForThatClientOnly) {
+  client.SetCaFile(tls.certificate);
+  EXPECT_EQ(client.CaFile(), tls.certificate);
+  const auto trusted = Fetch(client);
+  EXPECT_EQ(trusted->Result(), WebResult::Success) << trusted->Error();
+  EXPECT_EQ(trusted->Text(), "secret");
+
+  engine::WebClient other;
+  EXPECT_EQ(Fetch(other)->Result(), WebResult::ConnectionError);
+  EXPECT_EQ(server.RequestCount(), 1u);
+}
+
+TEST_F(WebTls, AnUnreadableCaFileFailsTlsRequests) {
+  client.SetCaFile(dir / "absent.pem");
+  const auto request = Fetch(client);
+  EXPECT_EQ(request->Result(), WebResult::ConnectionError);
+  EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(WebTls, TheCaFileDoesNotAffectPlainHttp) {
+  HttpServer plain([](httplib::Server& s) {
+    s.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("open", "text/plain");
+    });
+  });
+  // A client of its own, declared after the server, so that its connection closes first.
+  engine::WebClient plainClient;
+  plainClient.SetCaFile(dir / "absent.pem");
+  const auto request = SendAndWait(plainClient, WebRequest::Get(plain.Url("/ok")));
+  EXPECT_EQ(request->Result(), WebResult::Success) << request->Error();
 }
 
 // --- Maximum body size ----------------------------------------------------------------------
