@@ -9,6 +9,11 @@ RELEASE_DIR := $(BUILD_DIR)/release
 ASAN_DIR    := $(BUILD_DIR)/asan
 SUDO        := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 APP         := $(RELEASE_DIR)/app/idle-tower
+SERVICES    := $(RELEASE_DIR)/tools/local-services/local-services
+SERVICES_DIR := $(BUILD_DIR)/local-services
+SERVICES_READY := $(SERVICES_DIR)/ready
+# What `make run` runs once the local services are up; the game trusts exactly their certificate.
+RUN_GAME    ?= $(APP) --content content --ca-file $(SERVICES_DIR)/tls/cert.pem $(ARGS)
 
 .PHONY: deps build build-asan run test test-release test-asan bench format clean
 
@@ -35,8 +40,19 @@ build: deps $(RELEASE_DIR)/build.ninja
 build-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 
+# `make run` starts the local services (game server and web API stand-ins on loopback), waits
+# for them to be ready, runs the game against them and always stops them afterwards.
 run: build
-	$(APP) --content content $(ARGS)
+	@rm -f $(SERVICES_READY); mkdir -p $(SERVICES_DIR); \
+	$(SERVICES) --state-dir $(SERVICES_DIR) --ready-file $(SERVICES_READY) \
+	  2>>$(SERVICES_DIR)/requests.log & services=$$!; \
+	trap 'kill $$services 2>/dev/null; wait $$services 2>/dev/null' EXIT; \
+	trap 'exit 130' INT TERM; \
+	for i in $$(seq 100); do \
+	  { [ -f $(SERVICES_READY) ] || ! kill -0 $$services 2>/dev/null; } && break; sleep 0.1; \
+	done; \
+	[ -f $(SERVICES_READY) ] || { echo "local services did not start, see $(SERVICES_DIR)/requests.log"; exit 1; }; \
+	$(RUN_GAME); status=$$?; exit $$status
 
 test-release: build
 	cd $(RELEASE_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -55,3 +71,9 @@ format:
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# --- Stress runs (kept in this one block), not part of `make test` ---
+# The local-save kill test with thousands of rounds, on the release build.
+.PHONY: stress
+stress: build
+	cd $(RELEASE_DIR) && ctest -C Stress -L stress --output-on-failure

@@ -1,0 +1,180 @@
+#include "tools/local-services/listener.h"
+
+#include <atomic>
+#include <chrono>
+#include <exception>
+
+namespace local_services {
+namespace {
+
+const char* StatusText(int status) {
+  switch (status) {
+    case 400:
+      return "Bad Request";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 414:
+      return "URI Too Long";
+    case 431:
+      return "Request Header Fields Too Large";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Internal Server Error";
+  }
+}
+
+}  // namespace
+
+Listener::Listener(Settings settings, Handler handler, ErrorWriter errorWriter,
+                   const FaultTable& faults)
+    : settings_(std::move(settings)),
+      handler_(std::move(handler)),
+      errorWriter_(std::move(errorWriter)),
+      faults_(faults),
+      port_(settings_.port) {}
+
+Listener::~Listener() {
+  Stop();
+}
+
+void Listener::Configure(httplib::Server& server) {
+  server.set_payload_max_length(settings_.maxBodyBytes);
+  server.set_pre_routing_handler(
+      [this](const httplib::Request& request, httplib::Response& response) {
+        return ApplyFault(request, response);
+      });
+  const auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+    try {
+      handler_(request, response);
+    } catch (const std::exception&) {
+      // A handler bug must not take the server thread down; the client sees a plain 500.
+      response = httplib::Response();
+      errorWriter_(response, 500, "Internal server error.");
+    }
+  };
+  // Routing is the service's own, so that a known path with a wrong method can be told apart
+  // from an unknown path.
+  server.Get(".*", handle);
+  server.Post(".*", handle);
+  server.Put(".*", handle);
+  server.Delete(".*", handle);
+  server.Patch(".*", handle);
+  server.Options(".*", handle);
+  server.set_error_handler(httplib::Server::HandlerWithResponse(
+      [this](const httplib::Request&, httplib::Response& response) {
+        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        // The real server refuses an oversized body as bad input, not with 413.
+        if (response.status == 413) {
+          errorWriter_(response, 400, "http: request body too large");
+        } else {
+          errorWriter_(response, response.status, StatusText(response.status));
+        }
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+    if (settings_.log) {
+      settings_.log(request.method + " " + request.path + " " + std::to_string(response.status));
+    }
+  });
+}
+
+httplib::Server::HandlerResponse Listener::ApplyFault(const httplib::Request& request,
+                                                      httplib::Response& response) {
+  const auto fault = faults_.Find(settings_.service, request.path);
+  if (!fault) return httplib::Server::HandlerResponse::Unhandled;
+  if (fault->delayMs > 0) {
+    std::unique_lock lock(sleepMutex_);
+    sleepWake_.wait_for(lock, std::chrono::milliseconds(fault->delayMs),
+                        [this] { return stopping_; });
+  }
+  if (fault->errorStatus != 0) {
+    errorWriter_(response, fault->errorStatus, "Injected failure");
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  if (fault->garbage) {
+    response.status = 200;
+    response.set_content(kGarbageBody, "application/json");
+    return httplib::Server::HandlerResponse::Handled;
+  }
+  return httplib::Server::HandlerResponse::Unhandled;
+}
+
+bool Listener::Start(std::string* error) {
+  std::lock_guard lock(control_);
+  if (server_) return true;
+  std::unique_ptr<httplib::Server> server;
+  if (!settings_.certificateFile.empty()) {
+    auto tls = std::make_unique<httplib::SSLServer>(settings_.certificateFile.c_str(),
+                                                    settings_.privateKeyFile.c_str());
+    if (!tls->is_valid()) {
+      *error = "cannot load the certificate " + settings_.certificateFile.string() + " and key " +
+               settings_.privateKeyFile.string();
+      return false;
+    }
+    server = std::move(tls);
+  } else {
+    server = std::make_unique<httplib::Server>();
+  }
+  Configure(*server);
+  if (port_ == 0) {
+    port_ = server->bind_to_any_port(settings_.bindAddress);
+    if (port_ < 0) port_ = 0;
+    if (port_ == 0) {
+      *error = "cannot bind " + settings_.bindAddress + " to an ephemeral port";
+      return false;
+    }
+  } else if (!server->bind_to_port(settings_.bindAddress, port_)) {
+    *error = "cannot listen on " + settings_.bindAddress + ":" + std::to_string(port_);
+    return false;
+  }
+  {
+    std::lock_guard sleepLock(sleepMutex_);
+    stopping_ = false;
+  }
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  httplib::Server* raw = server.get();
+  thread_ = std::thread([raw, finished] {
+    raw->listen_after_bind();
+    finished->store(true);
+  });
+  // stop() is ignored until the accept loop runs, so wait for it before anyone may call Stop.
+  while (!raw->is_running() && !finished->load())
+    std::this_thread::yield();
+  if (finished->load()) {
+    thread_.join();
+    *error = "the server on port " + std::to_string(port_) + " stopped at once";
+    return false;
+  }
+  server_ = std::move(server);
+  return true;
+}
+
+void Listener::Stop() {
+  std::lock_guard lock(control_);
+  if (!server_) return;
+  {
+    std::lock_guard sleepLock(sleepMutex_);
+    stopping_ = true;
+  }
+  sleepWake_.notify_all();
+  server_->stop();
+  thread_.join();
+  server_.reset();
+}
+
+bool Listener::Listening() const {
+  std::lock_guard lock(control_);
+  return server_ != nullptr;
+}
+
+int Listener::Port() const {
+  std::lock_guard lock(control_);
+  return port_;
+}
+
+}  // namespace local_services
