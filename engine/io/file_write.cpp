@@ -200,10 +200,24 @@ std::optional<fs::path> SetFileAside(const fs::path& path, std::string_view reas
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
-  fs::path aside = path;
-  aside += "." + std::string(reason) + "-" + std::to_string(seconds);
-  if (::rename(path.c_str(), aside.c_str()) != 0) return std::nullopt;
-  return aside;
+  fs::path base = path;
+  base += "." + std::string(reason) + "-" + std::to_string(seconds);
+  // A file set aside earlier in the same second is kept too: link() never replaces a name.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path aside = base;
+    if (attempt > 0) aside += "." + std::to_string(attempt);
+    if (::link(path.c_str(), aside.c_str()) == 0) {
+      ::unlink(path.c_str());
+      return aside;
+    }
+    if (errno == EEXIST) continue;
+    // File systems without hard links: a plain rename, unless the name is taken.
+    std::error_code ec;
+    if (fs::exists(aside, ec)) continue;
+    if (::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace engine

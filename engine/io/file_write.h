@@ -37,8 +37,9 @@ ReadFileResult ReadFile(const std::filesystem::path& path);
 std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& directory,
                                       std::string_view targetName);
 
-/// Renames a file that cannot be used to "<name>.<reason>-<unix seconds>" beside it, so that it
-/// is kept for a human and no longer read. Returns the new path, or nothing when it failed.
+/// Renames a file that cannot be used to "<name>.<reason>-<unix seconds>" beside it (with ".1",
+/// ".2", ... when that name is taken, so no earlier one is replaced), so that it is kept for a
+/// human and no longer read. Returns the new path, or nothing when it failed.
 std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& path,
                                                   std::string_view reason);
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "engine/io/file_write_seam.h"
+#include "tests/support/small_tmpfs.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -25,6 +25,7 @@ using engine::FileErrorKind;
 using engine::FileWriteSeam;
 using engine::FileWriteStep;
 using engine::WriteFileAtomic;
+using testing_support::SmallTmpfs;
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -48,30 +49,6 @@ mode_t ModeOf(const fs::path& path) {
   EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
 }
-
-// A small tmpfs for real "disk full" and "read-only" errors; mounting needs root in a namespace
-// that allows it, so callers fall back to the seam when Mounted() is false.
-class SmallTmpfs {
- public:
-  explicit SmallTmpfs(fs::path where) : where_(std::move(where)) {
-    fs::create_directories(where_);
-    mounted_ = ::mount("tmpfs", where_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
-  }
-  ~SmallTmpfs() {
-    if (mounted_) ::umount2(where_.c_str(), MNT_DETACH);
-  }
-  SmallTmpfs(const SmallTmpfs&) = delete;
-  SmallTmpfs& operator=(const SmallTmpfs&) = delete;
-
-  bool Mounted() const { return mounted_; }
-  bool RemountReadOnly() {
-    return ::mount("tmpfs", where_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
-  }
-
- private:
-  fs::path where_;
-  bool mounted_ = false;
-};
 
 class FileWriteTest : public ::testing::Test {
  protected:
@@ -282,6 +259,21 @@ TEST_F(FileWriteTest, SetFileAsideKeepsTheBytesUnderADatedName) {
   EXPECT_EQ(Slurp(*aside), "broken");
 
   EXPECT_FALSE(engine::SetFileAside(dir / "missing.json", "unreadable").has_value());
+}
+
+TEST_F(FileWriteTest, SetFileAsideNeverReplacesOneSetAsideBefore) {
+  std::vector<fs::path> asides;
+  for (const char* bytes : {"first", "second", "third"}) {
+    Put(target, bytes);
+    const auto aside = engine::SetFileAside(target, "unreadable");
+    ASSERT_TRUE(aside.has_value());
+    asides.push_back(*aside);
+  }
+  // Within one second the names differ by a counter; every copy is kept.
+  EXPECT_EQ(Slurp(asides[0]), "first");
+  EXPECT_EQ(Slurp(asides[1]), "second");
+  EXPECT_EQ(Slurp(asides[2]), "third");
+  EXPECT_FALSE(fs::exists(target));
 }
 
 }  // namespace
