@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,10 @@ class RemoteSaves : public testing_support::SaveContent {
     options.webApiPort = 0;
     options.tlsDirectory = state_.Path() / "tls";
     options.databaseFile = state_.Path() / "services.sqlite3";
+    options.now = [this] {
+      const auto now = std::chrono::system_clock::now().time_since_epoch();
+      return std::chrono::duration_cast<std::chrono::seconds>(now).count() + clockOffset_.load();
+    };
     options.log = [this](std::string_view line) {
       const std::lock_guard lock(requestsMutex_);
       requests_.emplace_back(line);
@@ -122,6 +127,12 @@ class RemoteSaves : public testing_support::SaveContent {
     return count;
   }
 
+  /// A restarted game with nothing stored: the next check signs in.
+  void ForgetStoredSession() {
+    engine::Storage::Secure().Delete(UserController::keyAuthToken);
+    StartGame();
+  }
+
   std::optional<std::string> Stored(std::string_view key) {
     return engine::Storage::Secure().Get(key);
   }
@@ -137,7 +148,8 @@ class RemoteSaves : public testing_support::SaveContent {
   testing_support::TempDir state_;
   testing_support::TempDir data_;
   std::mutex requestsMutex_;
-  std::vector<std::string> requests_;  // filled by the servers' threads until they stop
+  std::vector<std::string> requests_;    // filled by the servers' threads until they stop
+  std::atomic<int64_t> clockOffset_{0};  // the server's clock against ours, in seconds
   std::unique_ptr<LocalServices> services_;
   UserController* user_ = nullptr;
   std::vector<std::string> userIds_;
@@ -170,6 +182,35 @@ TEST_F(RemoteSaves, FirstStartCreatesTheAccountAndSecondStartRestoresTheSession)
   EXPECT_THAT(userIds_, ElementsAre(userId, userId));
   EXPECT_EQ(Requests("POST /v2/account/authenticate/device 200"), 1u);
   EXPECT_EQ(Stored(User::DeviceIdAuthenticator::kDeviceIdKey), deviceId);
+}
+
+TEST_F(RemoteSaves, ASessionEndingWithinASecondIsRestoredFromTheStoredTokenNotSignedInAgain) {
+  // The server's tokens last 60 s from its clock, 59 s behind ours: they end at the start of
+  // our next whole second. A run that crosses that second proves nothing and goes again.
+  clockOffset_ = -59;
+  const auto second = [] {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  };
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    ForgetStoredSession();
+    const size_t signIns = Requests("POST /v2/account/authenticate/device 200");
+    const size_t raised = userIds_.size();
+    const auto before = second();
+    ASSERT_TRUE(Await(user_->CheckSession()));
+    ASSERT_TRUE(Await(user_->CheckSession()));
+    if (second() != before) continue;
+    EXPECT_EQ(Requests("POST /v2/account/authenticate/device 200"), signIns + 1);
+    EXPECT_EQ(userIds_.size(), raised + 2);
+    return;
+  }
+  FAIL() << "every attempt crossed a second";
+}
+
+TEST_F(RemoteSaves, AnExpiredSessionIsSignedInAgainAtTheNextCheck) {
+  clockOffset_ = -61;  // tokens that have already expired when they arrive
+  ASSERT_TRUE(Await(user_->CheckSession()));
+  ASSERT_TRUE(Await(user_->CheckSession()));
+  EXPECT_EQ(Requests("POST /v2/account/authenticate/device 200"), 2u);
 }
 
 TEST_F(RemoteSaves, InfiniteNumbersTravelQuotedAndComeBackBare) {
