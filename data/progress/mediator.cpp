@@ -6,24 +6,11 @@
 #include <utility>
 
 #include "data/progress/progress.h"
+#include "engine/log/describe_exception.h"
 #include "engine/log/log.h"
 #include "engine/tasks/delay.h"
 
 namespace Data::progress {
-
-namespace {
-
-std::string Failure(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(std::move(error));
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown failure";
-  }
-}
-
-}  // namespace
 
 std::string_view SourceName(StateSource source) {
   return source == StateSource::Local ? "Local" : "Remote";
@@ -53,7 +40,7 @@ engine::Task<void> Mediator::LoopAsync(std::shared_ptr<Mediator> self,
     if (!progress) co_return;
     if (failure)
       engine::Log::Error("Progress distributor for " + name +
-                         " could not load: " + Failure(failure));
+                         " could not load: " + engine::DescribeException(failure));
     if (loaded) break;
     co_await engine::Delay(retryDelay);
     retryDelay = NextRetryDelay(retryDelay);
@@ -73,7 +60,7 @@ engine::Task<void> Mediator::LoopAsync(std::shared_ptr<Mediator> self,
     if (!progress) co_return;
     if (failure) {
       engine::Log::Error("Progress distributor for " + name + " failed to save, retrying in " +
-                         std::to_string(retryDelay) + " ms: " + Failure(failure));
+                         std::to_string(retryDelay) + " ms: " + engine::DescribeException(failure));
       co_await engine::Delay(retryDelay);
       retryDelay = NextRetryDelay(retryDelay);
       continue;

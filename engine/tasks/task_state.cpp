@@ -3,22 +3,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/log/describe_exception.h"
 #include "engine/log/log.h"
 #include "engine/tasks/task_canceled.h"
 #include "engine/tasks/task_scheduler.h"
 
 namespace engine::detail {
 namespace {
-
-std::string Describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "an unknown exception";
-  }
-}
 
 bool IsCancellation(const std::exception_ptr& error) {
   try {
@@ -34,7 +25,8 @@ bool IsCancellation(const std::exception_ptr& error) {
 
 TaskStateBase::~TaskStateBase() {
   if (status_ == TaskStatus::Faulted && !observed_)
-    Log::Exception("A task failed and its exception was never observed: " + Describe(error_));
+    Log::Exception("A task failed and its exception was never observed: " +
+                   DescribeException(error_));
 }
 
 TaskStatus TaskStateBase::Status() const {
