@@ -21,8 +21,30 @@ namespace {
 
 constexpr std::string_view kTemporaryMark = ".slot.tmp-";
 
-bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+/// What the slots directory holds, as far as it could be listed (a failure is logged).
+struct Listing {
+  std::vector<fs::path> slotFiles;  ///< Sorted.
+  std::set<std::string> abandoned;  ///< Targets of temporary files a killed writer left.
+  bool complete = true;
+};
+
+Listing ListSlotsDirectory(const fs::path& slotsPath) {
+  Listing listing;
+  std::error_code ec;
+  for (fs::directory_iterator it(slotsPath, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::size_t mark = name.find(kTemporaryMark);
+    if (mark != std::string::npos)
+      listing.abandoned.insert(name.substr(0, mark + LocalMediator::SlotFilePostfix.size()));
+    else if (name.ends_with(LocalMediator::SlotFilePostfix))
+      listing.slotFiles.push_back(it->path());
+  }
+  if (ec) {
+    engine::Log::Exception("Slots directory could not be listed: " + ec.message());
+    listing.complete = false;
+  }
+  std::sort(listing.slotFiles.begin(), listing.slotFiles.end());
+  return listing;
 }
 
 std::string WithoutByteOrderMark(std::string text) {
@@ -50,24 +72,11 @@ fs::path LocalMediator::SlotNameToPath(std::string_view slotName) const {
 
 LocalMediator::Scan LocalMediator::ScanSlotFiles(const fs::path& slotsPath) {
   Scan scan;
-  std::set<std::string> abandoned;  // targets of temporary files a killed writer left
-  std::vector<fs::path> slotFiles;
-  std::error_code ec;
-  for (fs::directory_iterator it(slotsPath, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const std::size_t mark = name.find(kTemporaryMark);
-    if (mark != std::string::npos) {
-      abandoned.insert(name.substr(0, mark + SlotFilePostfix.size()));
-    } else if (EndsWith(name, SlotFilePostfix)) {
-      slotFiles.push_back(it->path());
-    }
-  }
-  if (ec) engine::Log::Exception("Slots directory could not be listed: " + ec.message());
-  for (const std::string& target : abandoned)
+  const Listing listing = ListSlotsDirectory(slotsPath);
+  for (const std::string& target : listing.abandoned)
     engine::RemoveStaleTemporaryFiles(slotsPath, target);
 
-  std::sort(slotFiles.begin(), slotFiles.end());
-  for (const fs::path& path : slotFiles) {
+  for (const fs::path& path : listing.slotFiles) {
     const std::string file = path.filename().string();
     std::string slotName = file.substr(0, file.size() - SlotFilePostfix.size());
     engine::ReadFileResult read = engine::ReadFile(path);
@@ -200,16 +209,10 @@ void LocalMediator::SaveNow(const std::shared_ptr<State>& state) {
 engine::Task<void> LocalMediator::Delete() {
   const fs::path slotsPath = slotsPath_;
   auto remove = [slotsPath] {
-    std::vector<fs::path> slotFiles;
+    const Listing listing = ListSlotsDirectory(slotsPath);
+    if (!listing.complete) return;
     std::error_code ec;
-    for (fs::directory_iterator it(slotsPath, ec), end; !ec && it != end; it.increment(ec))
-      if (EndsWith(it->path().filename().string(), SlotFilePostfix))
-        slotFiles.push_back(it->path());
-    if (ec) {
-      engine::Log::Exception("Slots directory could not be listed: " + ec.message());
-      return;
-    }
-    for (const fs::path& path : slotFiles) {
+    for (const fs::path& path : listing.slotFiles) {
       if (!fs::remove(path, ec) && ec) {
         engine::Log::Exception("Slot file " + path.filename().string() +
                                " could not be deleted: " + ec.message());
