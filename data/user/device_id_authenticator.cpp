@@ -25,20 +25,18 @@ std::string NewDeviceId() {
   return id;
 }
 
-bool IsBlank(std::string_view text) {
-  return engine::TrimAsciiWhiteSpace(text).empty();
-}
-
 }  // namespace
 
 std::string DeviceIdAuthenticator::DeviceId() {
   engine::SecureStore& secure = engine::Storage::Secure();
-  if (const auto stored = secure.Get(kDeviceIdKey); stored && !IsBlank(*stored)) return *stored;
+  if (const auto stored = secure.Get(kDeviceIdKey);
+      stored && !engine::TrimAsciiWhiteSpace(*stored).empty())
+    return *stored;
   // An install that kept the identifier in plain preferences keeps its account; the value
   // moves to the secure store.
   engine::Prefs& prefs = engine::Storage::Prefs();
   std::string id = prefs.GetString(kDeviceIdKey);
-  if (IsBlank(id)) id = NewDeviceId();
+  if (engine::TrimAsciiWhiteSpace(id).empty()) id = NewDeviceId();
   secure.Set(kDeviceIdKey, id);
   if (prefs.HasKey(kDeviceIdKey)) prefs.DeleteKey(kDeviceIdKey);
   return id;

@@ -7,6 +7,7 @@
 #include "engine/application/invariant_number.h"
 #include "engine/io/secure_store.h"
 #include "engine/io/storage.h"
+#include "engine/log/describe_exception.h"
 #include "engine/log/log.h"
 #include "engine/platform/rfc3339_time.h"
 #include "engine/web/web_service.h"
@@ -20,10 +21,6 @@ namespace {
 
 using engine::GameServerError;
 using engine::GameServerErrorKind;
-
-bool IsBlank(std::string_view text) {
-  return engine::TrimAsciiWhiteSpace(text).empty();
-}
 
 }  // namespace
 
@@ -44,7 +41,8 @@ engine::Task<bool> UserController::CheckSession() {
   if (session_ && !session_->HasExpired(system_clock::now() + std::chrono::seconds(1)))
     co_return true;
   engine::SecureStore& secure = engine::Storage::Secure();
-  if (const auto stored = secure.Get(keyAuthToken); stored && !IsBlank(*stored))
+  if (const auto stored = secure.Get(keyAuthToken);
+      stored && !engine::TrimAsciiWhiteSpace(*stored).empty())
     session_ = Session::Restore(*stored);
   if ((!session_ || session_->HasExpired(system_clock::now())) && authenticator_) co_await SignIn();
   if (session_) {
@@ -106,20 +104,22 @@ void UserController::LogFailure(std::string_view what, std::exception_ptr failur
       engine::Log::Warning(line);
     else
       engine::Log::Exception(line);
-  } catch (const std::exception& error) {
-    engine::Log::Exception("User " + std::string(what) + " failed: " + error.what());
   } catch (...) {
-    engine::Log::Exception("User " + std::string(what) + " failed");
+    engine::Log::Exception("User " + std::string(what) +
+                           " failed: " + engine::DescribeException(std::current_exception()));
   }
+}
+
+engine::Task<std::vector<engine::StorageObject>> UserController::ListSaves(
+    const Session& session) const {
+  return client_->ListAllStorageObjectsAsync(session, std::string(collectionSaves),
+                                             session.UserId());
 }
 
 engine::Task<UserController::Saves> UserController::GetSaves() {
   std::exception_ptr failure;
   try {
-    auto list = [this](const Session& session) {
-      return client_->ListAllStorageObjectsAsync(session, std::string(collectionSaves),
-                                                 session.UserId());
-    };
+    auto list = [this](const Session& session) { return ListSaves(session); };
     std::vector<engine::StorageObject> objects;
     if (!co_await Authorized(list, objects)) co_return Saves{};
     Saves saves;
@@ -161,10 +161,7 @@ engine::Task<bool> UserController::SetSave(std::string slotName, std::string slo
 engine::Task<bool> UserController::DeleteSaves() {
   std::exception_ptr failure;
   try {
-    auto list = [this](const Session& session) {
-      return client_->ListAllStorageObjectsAsync(session, std::string(collectionSaves),
-                                                 session.UserId());
-    };
+    auto list = [this](const Session& session) { return ListSaves(session); };
     std::vector<engine::StorageObject> objects;
     if (!co_await Authorized(list, objects)) co_return false;
     std::vector<engine::StorageObjectId> ids;

@@ -96,6 +96,8 @@ class UserController
   /// forgets it and signs in once more. False when no session could be had. Failures propagate.
   template <class T, class Operation>
   engine::Task<bool> Authorized(const Operation& operation, T& result);
+  /// Every object of the session's own "saves", across pages.
+  engine::Task<std::vector<engine::StorageObject>> ListSaves(const Session& session) const;
   engine::Task<void> SignIn();
   engine::Task<void> Authenticate();
   void ForgetSession();
