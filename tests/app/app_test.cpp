@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -48,10 +49,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::pat
   int status = 0;
   waitpid(pid, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  std::ifstream in(outFile);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.output = text.str();
+  run.output = testing_support::ReadFileText(outFile);
   return run;
 }
 
@@ -65,10 +63,8 @@ TEST(App, RunsTheFirstSceneAndStopsCleanlyAfterSeconds) {
   EXPECT_THAT(run.output, HasSubstr("[Info] Loaded scene \"Scenes/Boot\""));
   EXPECT_THAT(run.output, HasSubstr("[Info] Stopped cleanly."));
   // The log file in the data directory holds the same lines.
-  std::ifstream log(dir / "data" / "idle-tower.log");
-  std::stringstream text;
-  text << log.rdbuf();
-  EXPECT_THAT(text.str(), HasSubstr("Stopped cleanly."));
+  EXPECT_THAT(testing_support::ReadFileText(dir / "data" / "idle-tower.log"),
+              HasSubstr("Stopped cleanly."));
 }
 
 TEST(App, SigtermRunsTheQuitSequence) {

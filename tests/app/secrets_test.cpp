@@ -15,6 +15,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 #include "tools/local-services/local_services.h"
 
@@ -27,13 +28,6 @@ using nlohmann::json;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void WriteText(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
@@ -45,12 +39,12 @@ void CopyContent(const fs::path& target, int gameServerPort, int webApiPort) {
   fs::copy(source, target, fs::copy_options::recursive);
 
   const fs::path user = target / "resources" / "User" / "UserController.json";
-  json controller = json::parse(ReadText(user));
+  json controller = json::parse(testing_support::ReadFileText(user));
   controller["port"] = gameServerPort;
   WriteText(user, controller.dump(2));
 
   const fs::path syncTime = target / "resources" / "Common" / "SyncTime.json";
-  json scene = json::parse(ReadText(syncTime));
+  json scene = json::parse(testing_support::ReadFileText(syncTime));
   for (json& component : scene["components"])
     if (component.value("type", "") == "Common.SyncTime")
       component["timeServiceHost"] = "http://127.0.0.1:" + std::to_string(webApiPort);
@@ -113,7 +107,7 @@ class AppSecrets : public ::testing::Test {
     for (auto& a : argv)
       cargs.push_back(a.data());
     cargs.push_back(nullptr);
-    const size_t logBefore = ReadText(logFile).size();
+    const size_t logBefore = testing_support::ReadFileText(logFile).size();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -127,13 +121,14 @@ class AppSecrets : public ::testing::Test {
     int status = 0;
     waitpid(pid, &status, 0);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.output = ReadText(outFile);
-    run.log = ReadText(logFile).substr(logBefore);
+    run.output = testing_support::ReadFileText(outFile);
+    run.log = testing_support::ReadFileText(logFile).substr(logBefore);
     return run;
   }
 
   static json SecureValues() {
-    json values = json::parse(ReadText(*dir_ / "data" / "secure.json"), nullptr, false);
+    json values =
+        json::parse(testing_support::ReadFileText(*dir_ / "data" / "secure.json"), nullptr, false);
     return values.is_object() ? values : json::object();
   }
 
@@ -204,10 +199,11 @@ TEST_F(AppSecrets, NoSecretReachesTheLogTheOutputOrThePreferences) {
 
   const fs::path prefsFile = *dir_ / "data" / "prefs.json";
   const std::vector<std::pair<std::string, std::string>> places = {
-      {"idle-tower.log", ReadText(*dir_ / "data" / "idle-tower.log")},
+      {"idle-tower.log", testing_support::ReadFileText(*dir_ / "data" / "idle-tower.log")},
       {"first start's output", firstStart_.output},
       {"second start's output", secondStart_.output},
-      {"prefs.json", fs::exists(prefsFile) ? ReadText(prefsFile) : std::string()}};
+      {"prefs.json",
+       fs::exists(prefsFile) ? testing_support::ReadFileText(prefsFile) : std::string()}};
   for (const auto& [place, text] : places)
     for (const auto& [what, secret] : secrets)
       EXPECT_THAT(text, Not(HasSubstr(secret))) << "the " << what << " in " << place;

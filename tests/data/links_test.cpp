@@ -15,6 +15,7 @@
 #include "engine/core/resources.h"
 #include "engine/web/web_service.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/file_text.h"
 #include "tests/support/recording_opener.h"
 #include "tests/support/temp_dir.h"
 
@@ -159,13 +160,6 @@ TEST_F(LinksTest, TheDefaultContentFetchesItsSheetAndKeepsEveryStoredName) {
 
 using testing_support::kRecordingOpener;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class LinksOpen : public LinksTest {
  protected:
   LinksOpen() {
@@ -194,8 +188,8 @@ TEST_F(LinksOpen, ALinkOpensItsAddressAsTheOpenersOneArgument) {
   UrlsDictionary* links = AddTable({{"store", url}});
   ASSERT_TRUE(links->Open("store"));
   ASSERT_TRUE(WaitForOpener()) << "the opener never finished";
-  EXPECT_EQ(ReadFile(dir_ / "out" / "done" / "count"), "1");
-  EXPECT_EQ(ReadFile(dir_ / "out" / "done" / "arg1"), url);
+  EXPECT_EQ(testing_support::ReadFileText(dir_ / "out" / "done" / "count"), "1");
+  EXPECT_EQ(testing_support::ReadFileText(dir_ / "out" / "done" / "arg1"), url);
   EXPECT_FALSE(fs::exists("pwned"));
 }
 

@@ -17,6 +17,7 @@
 #include "engine/io/file_write_seam.h"
 #include "engine/io/storage.h"
 #include "tests/data/progress_content.h"
+#include "tests/support/file_text.h"
 
 namespace local_mediator_test {
 
@@ -36,13 +37,6 @@ using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 std::vector<std::string> FileNames(const fs::path& directory) {
   std::vector<std::string> names;
@@ -89,7 +83,9 @@ class LocalSaves : public testing_support::SaveContent {
   void WriteSlot(const std::string& name, std::string_view bytes) {
     std::ofstream(slots_ / (name + ".slot"), std::ios::binary) << bytes;
   }
-  std::string Slot(const std::string& name) { return ReadAll(slots_ / (name + ".slot")); }
+  std::string Slot(const std::string& name) {
+    return testing_support::ReadFileText(slots_ / (name + ".slot"));
+  }
 
   testing_support::TempDir slots_;
   std::vector<Progress::ErrorType> errors_;
@@ -148,14 +144,14 @@ TEST_F(LocalSaves, AnUnreadableFileIsSetAsideBeforeAnythingCanOverwriteIt) {
   for (const std::string& name : FileNames(slots_.Path()))
     if (name.starts_with("global.slot.unreadable-")) aside = name;
   ASSERT_FALSE(aside.empty());
-  EXPECT_EQ(ReadAll(slots_ / aside), damaged);
+  EXPECT_EQ(testing_support::ReadFileText(slots_ / aside), damaged);
   EXPECT_FALSE(fs::exists(slots_ / "global.slot"));
   EXPECT_EQ(progress_->GetDecorCount("C"), 1);
 
   progress_->AddMoney(Common::Currency::Soft, 5);
   SavePeriod();
   EXPECT_THAT(Slot("global"), StartsWith(std::string(kBom) + "{"));
-  EXPECT_EQ(ReadAll(slots_ / aside), damaged);
+  EXPECT_EQ(testing_support::ReadFileText(slots_ / aside), damaged);
 }
 
 TEST_F(LocalSaves, TemporaryFilesOfAKilledWriterAreRemovedAtLoad) {

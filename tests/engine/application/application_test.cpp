@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/engine/application/scoped_environment.h"
+#include "tests/support/file_text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/recording_opener.h"
 #include "tests/support/temp_dir.h"
@@ -43,19 +44,12 @@ bool WaitFor(const std::function<bool()>& done) {
   return true;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Children of this process still in the process table, zombies included.
 int ChildProcessCount() {
   int count = 0;
   const pid_t self = ::getpid();
   for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-    const std::string stat = ReadFile(entry.path() / "stat");
+    const std::string stat = testing_support::ReadFileText(entry.path() / "stat");
     const size_t close = stat.rfind(')');  // the command name may hold spaces and parentheses
     if (close == std::string::npos) continue;
     std::istringstream rest(stat.substr(close + 1));
@@ -115,8 +109,8 @@ TEST_P(OpenUrlPassesOneArgument, ExactlyTheUrlAndNothingRuns) {
 
   ASSERT_TRUE(Application::Instance().OpenURL(url));
   ASSERT_TRUE(WaitFor([&] { return fs::exists(Done()); })) << "the opener never finished";
-  EXPECT_EQ(ReadFile(Done() / "count"), "1");
-  EXPECT_EQ(ReadFile(Done() / "arg1"), url);
+  EXPECT_EQ(testing_support::ReadFileText(Done() / "count"), "1");
+  EXPECT_EQ(testing_support::ReadFileText(Done() / "arg1"), url);
   // Any command smuggled in the URL would have left a file in the folder.
   EXPECT_THAT(Entries(dir.Path()), UnorderedElementsAre("opener.sh", "out"));
   EXPECT_THAT(Entries(dir / "out"), UnorderedElementsAre("done"));

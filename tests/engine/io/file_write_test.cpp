@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/io/file_write_seam.h"
+#include "tests/support/file_text.h"
 #include "tests/support/small_tmpfs.h"
 #include "tests/support/temp_dir.h"
 
@@ -26,11 +27,6 @@ using engine::FileWriteSeam;
 using engine::FileWriteStep;
 using engine::WriteFileAtomic;
 using testing_support::SmallTmpfs;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void Put(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -67,7 +63,7 @@ TEST_F(FileWriteTest, ReplacesTheTargetWithExactlyTheRequestedMode) {
       ASSERT_TRUE(WriteFileAtomic(target, "first").Ok());
       const engine::FileResult result = WriteFileAtomic(target, "second", mode);
       EXPECT_TRUE(result.Ok()) << result.message;
-      EXPECT_EQ(Slurp(target), "second");
+      EXPECT_EQ(testing_support::ReadFileText(target), "second");
       EXPECT_EQ(ModeOf(target), mode);
       EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"save.json"});
     }
@@ -86,7 +82,7 @@ TEST_F(FileWriteTest, ShortAndInterruptedWritesStillWriteEveryByte) {
   const engine::FileResult result = WriteFileAtomic(target, payload);
 
   ASSERT_TRUE(result.Ok()) << result.message;
-  EXPECT_TRUE(Slurp(target) == payload);
+  EXPECT_TRUE(testing_support::ReadFileText(target) == payload);
 }
 
 TEST_F(FileWriteTest, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {
@@ -118,7 +114,7 @@ TEST_F(FileWriteTest, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(result.kind, c.kind);
     EXPECT_EQ(result.errorNumber, c.errorNumber);
     EXPECT_NE(result.message.find("save.json"), std::string::npos) << result.message;
-    EXPECT_EQ(Slurp(target), "old");
+    EXPECT_EQ(testing_support::ReadFileText(target), "old");
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"save.json"});
   }
 }
@@ -139,16 +135,17 @@ TEST_F(FileWriteTest, ADeathRightBeforeTheRenameKeepsTheOldFile) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "the child was not killed before the rename";
   EXPECT_EQ(WTERMSIG(status), SIGKILL);
 
-  EXPECT_EQ(Slurp(target), "old content");
+  EXPECT_EQ(testing_support::ReadFileText(target), "old content");
   const std::vector<std::string> names = Names(dir.Path());
   ASSERT_EQ(names.size(), 2u);
   const std::string stale = names[1];
   EXPECT_EQ(stale.rfind("save.json.tmp-" + std::to_string(child) + "-", 0), 0u) << stale;
-  EXPECT_TRUE(Slurp(dir / stale) == fresh) << "the write was not complete when it died";
+  EXPECT_TRUE(testing_support::ReadFileText(dir / stale) == fresh)
+      << "the write was not complete when it died";
 
   EXPECT_EQ(engine::RemoveStaleTemporaryFiles(dir.Path(), "save.json"), 1u);
   EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"save.json"});
-  EXPECT_EQ(Slurp(target), "old content");
+  EXPECT_EQ(testing_support::ReadFileText(target), "old content");
 }
 
 TEST_F(FileWriteTest, AFullDiskReportsNoSpaceAndKeepsTheOldFile) {
@@ -167,7 +164,7 @@ TEST_F(FileWriteTest, AFullDiskReportsNoSpaceAndKeepsTheOldFile) {
   }
 
   EXPECT_EQ(result.kind, FileErrorKind::NoSpace) << result.message;
-  EXPECT_EQ(Slurp(onDisk), "old");
+  EXPECT_EQ(testing_support::ReadFileText(onDisk), "old");
   EXPECT_EQ(Names(dir / "small"), std::vector<std::string>{"save.json"});
 }
 
@@ -185,7 +182,7 @@ TEST_F(FileWriteTest, ADeniedDirectoryReportsPermissionAndKeepsTheOldFile) {
     result = WriteFileAtomic(target, "new");
   }
   EXPECT_EQ(result.kind, FileErrorKind::Permission) << result.message;
-  EXPECT_EQ(Slurp(target), "old");
+  EXPECT_EQ(testing_support::ReadFileText(target), "old");
   EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"save.json"});
 }
 
@@ -200,7 +197,7 @@ TEST_F(FileWriteTest, AReadOnlyFileSystemReportsPermission) {
 
   EXPECT_EQ(result.kind, FileErrorKind::Permission) << result.message;
   EXPECT_EQ(result.errorNumber, EROFS);
-  EXPECT_EQ(Slurp(onDisk), "old");
+  EXPECT_EQ(testing_support::ReadFileText(onDisk), "old");
 }
 
 TEST_F(FileWriteTest, ReadFileReturnsExactBytesOrTheError) {
@@ -256,7 +253,7 @@ TEST_F(FileWriteTest, SetFileAsideKeepsTheBytesUnderADatedName) {
   EXPECT_TRUE(std::all_of(seconds.begin(), seconds.end(), [](char c) {
     return c >= '0' && c <= '9';
   })) << name;
-  EXPECT_EQ(Slurp(*aside), "broken");
+  EXPECT_EQ(testing_support::ReadFileText(*aside), "broken");
 
   EXPECT_FALSE(engine::SetFileAside(dir / "missing.json", "unreadable").has_value());
 }
@@ -270,9 +267,9 @@ TEST_F(FileWriteTest, SetFileAsideNeverReplacesOneSetAsideBefore) {
     asides.push_back(*aside);
   }
   // Within one second the names differ by a counter; every copy is kept.
-  EXPECT_EQ(Slurp(asides[0]), "first");
-  EXPECT_EQ(Slurp(asides[1]), "second");
-  EXPECT_EQ(Slurp(asides[2]), "third");
+  EXPECT_EQ(testing_support::ReadFileText(asides[0]), "first");
+  EXPECT_EQ(testing_support::ReadFileText(asides[1]), "second");
+  EXPECT_EQ(testing_support::ReadFileText(asides[2]), "third");
   EXPECT_FALSE(fs::exists(target));
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/io/file_write_seam.h"
+#include "tests/support/file_text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,11 +24,6 @@ namespace fs = std::filesystem;
 using engine::LogLevel;
 using engine::Prefs;
 using testing_support::LogCapture;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void Put(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
@@ -95,7 +91,7 @@ TEST_F(PrefsTest, EveryTypeRoundTripsThroughTheFileExactly) {
   EXPECT_FALSE(reloaded.Dirty());
 
   // Each value keeps its JSON type, so other tools read the file right too.
-  const auto doc = nlohmann::json::parse(Slurp(data / "prefs.json"));
+  const auto doc = nlohmann::json::parse(testing_support::ReadFileText(data / "prefs.json"));
   EXPECT_TRUE(doc["ints"]["i4"].is_number_integer());
   EXPECT_TRUE(doc["floats"]["f0"].is_number_float());
   EXPECT_EQ(doc["floats"]["f6"], "Infinity");
@@ -251,7 +247,7 @@ TEST_F(PrefsTest, AnUnreadableFileIsSetAsideLoggedAndReplaced) {
     const std::vector<std::string> names = Names(dir.Path());
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0].rfind("prefs.json.unreadable-", 0), 0u) << names[0];
-    EXPECT_EQ(Slurp(dir / names[0]), content);
+    EXPECT_EQ(testing_support::ReadFileText(dir / names[0]), content);
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
     const std::string line = log.Texts(LogLevel::Error)[0];
     EXPECT_NE(line.find((dir / "prefs.json").string()), std::string::npos) << line;
@@ -260,7 +256,7 @@ TEST_F(PrefsTest, AnUnreadableFileIsSetAsideLoggedAndReplaced) {
     prefs.SetInt("a", 1);
     ASSERT_TRUE(prefs.Save().Ok());
     EXPECT_EQ(Prefs(dir.Path()).GetInt("a"), 1);
-    EXPECT_EQ(Slurp(dir / names[0]), content);
+    EXPECT_EQ(testing_support::ReadFileText(dir / names[0]), content);
   }
 }
 
