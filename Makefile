@@ -14,6 +14,10 @@ SERVICES_DIR := $(BUILD_DIR)/local-services
 SERVICES_READY := $(SERVICES_DIR)/ready
 # What `make run` runs once the local services are up; the game trusts exactly their certificate.
 RUN_GAME    ?= $(APP) --content content --ca-file $(SERVICES_DIR)/tls/cert.pem $(ARGS)
+# ccache speeds up rebuilds where it is installed (it is optional, not a dependency); the base
+# folder makes its hits independent of where the checkout lives.
+LAUNCHER    := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR := $(CURDIR)
 
 .PHONY: deps build build-asan run test test-release test-asan bench format clean
 
@@ -29,10 +33,10 @@ deps:
 	fi
 
 $(RELEASE_DIR)/build.ninja:
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON $(LAUNCHER)
 
 $(ASAN_DIR)/build.ninja:
-	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOWER_SANITIZE=ON
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOWER_SANITIZE=ON $(LAUNCHER)
 
 build: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
