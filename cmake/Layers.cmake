@@ -2,21 +2,30 @@
 # source in its folders; it may depend only on the modules named in DEPS (layers below it).
 
 # tower_module(NAME DIRS <dir>... [DEPS <module>...] [LIBS <library>...])
+# Its include root holds links to its own folders only (build/include/NAME/engine/core -> the
+# sources); the roots of DEPS come with them, so a module sees its own and lower folders and an
+# include of a higher one does not compile. tools/include-check checks the rest (layers above
+# the engine, private headers).
 function(tower_module name)
   cmake_parse_arguments(M "" "" "DIRS;DEPS;LIBS" ${ARGN})
   set(sources)
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
   foreach(dir ${M_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
     list(APPEND sources ${found})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${dir} ${root}/${folder} SYMBOLIC)
   endforeach()
   if(sources)
     add_library(${name} OBJECT ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_LIBS})
   else()
     # A module that is only headers so far.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${M_DEPS} ${M_LIBS})
   endif()
 endfunction()

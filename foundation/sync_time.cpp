@@ -8,7 +8,6 @@
 #include "engine/application/culture.h"
 #include "engine/application/invariant_number.h"
 #include "engine/core/engine.h"
-#include "engine/core/routine_scheduler.h"
 #include "engine/log/log.h"
 #include "engine/web/web_service.h"
 #include "foundation/localisation/format_argument.h"
@@ -48,8 +47,7 @@ std::optional<double> SyncTime::ParseTimestamp(std::string_view reply) {
 
 void SyncTime::Sync() {
   engine::Log::Info("Time " + FormatWholeSeconds(SyncedTime()) + " before sync");
-  engine::Engine* engine = engine::Engine::Current();
-  if (engine && syncRoutine && engine->routines().IsRunning(syncRoutine)) return;
+  if (syncRoutine && IsRunning(syncRoutine)) return;
   syncRoutine = StartCoroutine(SyncLoop());
 }
 

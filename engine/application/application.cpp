@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/application/detached_process.h"
+#include "engine/application/detached_process_private.h"
 #include "engine/log/log.h"
 
 namespace engine {

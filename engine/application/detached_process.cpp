@@ -1,5 +1,3 @@
-#include "engine/application/detached_process.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,6 +7,8 @@
 #include <cerrno>
 #include <system_error>
 #include <thread>
+
+#include "engine/application/detached_process_private.h"
 
 extern char** environ;
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/lifecycle.h"
-#include "engine/core/routine_scheduler.h"
+#include "engine/core/lifecycle_private.h"
+#include "engine/core/routine_scheduler_private.h"
 #include "engine/core/type_registration.h"
 #include "engine/log/log.h"
 
@@ -42,6 +42,16 @@ void Behaviour::StopCoroutine(const Coroutine& coroutine) {
 
 void Behaviour::StopAllCoroutines() {
   if (Engine* engine = Engine::Current()) engine->routines().StopAll(id());
+}
+
+bool Behaviour::IsRunning(const Coroutine& coroutine) const {
+  Engine* engine = Engine::Current();
+  return engine && engine->routines().IsRunning(coroutine);
+}
+
+size_t Behaviour::RunningCoroutineCount() const {
+  Engine* engine = Engine::Current();
+  return engine ? engine->routines().CountOf(id()) : 0;
 }
 
 void Behaviour::ScheduleInvoke(const InvokeKey& key, std::function<void()> call, float seconds,

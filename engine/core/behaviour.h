@@ -46,6 +46,10 @@ class Behaviour : public Component {
   Coroutine StartCoroutine(Routine routine);
   void StopCoroutine(const Coroutine& coroutine);
   void StopAllCoroutines();
+  /// Whether the routine behind `coroutine` is still running (not ended, not stopped).
+  bool IsRunning(const Coroutine& coroutine) const;
+  /// How many routines this behaviour has running.
+  size_t RunningCoroutineCount() const;
 
   /// Calls `method` after `seconds` of scaled time (no earlier than the next frame).
   template <class T>

@@ -1,6 +1,5 @@
-#include "engine/core/content_builder.h"
-
 #include "engine/core/behaviour.h"
+#include "engine/core/content_builder_private.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"

@@ -88,6 +88,7 @@ class Engine {
   double realtimeSinceStartup() const { return clock_->MonotonicSeconds() - startMonotonic_; }
   SceneManager& scenes() { return *scenes_; }
   Resources& resources() { return *resources_; }
+  /// Engine-internal (declared in a private header): game code uses Behaviour's routine calls.
   RoutineScheduler& routines() { return *routines_; }
   const std::filesystem::path& contentRoot() const { return options_.contentRoot; }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/lifecycle_private.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"

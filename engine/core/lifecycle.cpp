@@ -1,5 +1,3 @@
-#include "engine/core/lifecycle.h"
-
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -7,7 +5,8 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/routine_scheduler.h"
+#include "engine/core/lifecycle_private.h"
+#include "engine/core/routine_scheduler_private.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/log/log.h"

@@ -1,6 +1,6 @@
 #include "engine/core/object.h"
 
-#include "engine/core/lifecycle.h"
+#include "engine/core/lifecycle_private.h"
 #include "engine/core/type_registration.h"
 
 namespace engine {

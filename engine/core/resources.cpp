@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/content_builder.h"
+#include "engine/core/content_builder_private.h"
 #include "engine/core/json_text.h"
 #include "engine/core/template.h"
 #include "engine/log/log.h"

@@ -1,10 +1,9 @@
-#include "engine/core/routine_scheduler.h"
-
 #include <algorithm>
 #include <limits>
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/core/routine_scheduler_private.h"
 #include "engine/core/time.h"
 #include "engine/log/log.h"
 

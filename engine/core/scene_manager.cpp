@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/core/content_builder.h"
+#include "engine/core/content_builder_private.h"
 #include "engine/core/engine.h"
 #include "engine/core/json_text.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/lifecycle_private.h"
 #include "engine/core/resources.h"
 #include "engine/log/log.h"
 

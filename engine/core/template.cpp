@@ -1,9 +1,9 @@
 #include "engine/core/template.h"
 
-#include "engine/core/content_builder.h"
+#include "engine/core/content_builder_private.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/lifecycle_private.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"

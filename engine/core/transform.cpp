@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/lifecycle.h"
+#include "engine/core/lifecycle_private.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/type_registration.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "engine/platform/base64.h"
-#include "engine/platform/url_path_segment.h"
+#include "engine/platform/url_path_segment_private.h"
 #include "engine/tasks/task_completion_source.h"
 #include "engine/web/web_form.h"
 #include "engine/web/web_request.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/url_path_segment.h"
+#include "engine/platform/url_path_segment_private.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/tasks/cancellation_state.h"
+#include "engine/tasks/cancellation_state_private.h"
 
 namespace engine {
 

@@ -1,9 +1,8 @@
-#include "engine/tasks/cancellation_state.h"
-
 #include <exception>
 #include <string>
 
 #include "engine/log/log.h"
+#include "engine/tasks/cancellation_state_private.h"
 
 namespace engine::detail {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/tasks/cancellation_token_source.h"
 
-#include "engine/tasks/cancellation_state.h"
+#include "engine/tasks/cancellation_state_private.h"
 
 namespace engine {
 

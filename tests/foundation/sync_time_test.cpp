@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/routine_scheduler.h"
 #include "engine/web/web_service.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/http_server.h"
@@ -87,9 +86,7 @@ class SyncTimeLoop : public testing_support::EngineFixture {
     Engine().Step(0.0);
     ASSERT_EQ(server_.Requests(), count);
   }
-  size_t Loops() const {
-    return const_cast<SyncTimeLoop*>(this)->Engine().routines().CountOf(sync_->id());
-  }
+  size_t Loops() const { return sync_->RunningCoroutineCount(); }
 
   TimeServer server_;
   SyncTime* sync_ = nullptr;

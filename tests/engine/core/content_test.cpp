@@ -5,7 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
-#include "engine/core/routine_scheduler.h"
+#include "engine/core/routine_scheduler_private.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "tests/engine/core/recorder.h"

@@ -13,7 +13,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/routine_scheduler.h"
+#include "engine/core/routine_scheduler_private.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_registration.h"

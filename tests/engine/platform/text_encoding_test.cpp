@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/platform/base64.h"
-#include "engine/platform/url_path_segment.h"
+#include "engine/platform/url_path_segment_private.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
-#include "engine/core/routine_scheduler.h"
 #include "engine/core/time.h"
 #include "engine/tasks/delay.h"
 #include "engine/tasks/task.h"
@@ -97,7 +96,7 @@ TEST_F(RoutineAwaitTest, TaskExceptionIsRethrownIntoTheRoutine) {
   // The routine's end is logged by the engine; the task's failure counts as observed.
   EXPECT_TRUE(log_.HasPart(engine::LogLevel::Exception, "ended by an exception: no disk"));
   EXPECT_EQ(log_.Count(engine::LogLevel::Exception), 1u);
-  EXPECT_EQ(Engine().routines().Count(), 0u);
+  EXPECT_EQ(probe().RunningCoroutineCount(), 0u);
 }
 
 TEST_F(RoutineAwaitTest, StoppedRoutineNeverResumes) {

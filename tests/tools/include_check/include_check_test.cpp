@@ -1,0 +1,138 @@
+// The include check on small fixture trees, and its rules file as the project uses it.
+#include "tools/include-check/include_check.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "tests/support/file_text.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using include_check::Check;
+using include_check::ParseRules;
+using include_check::Rules;
+using testing::ElementsAre;
+
+Rules TestRules() {
+  std::string error;
+  auto rules = ParseRules(
+      "layer engine  # bottom\n"
+      "layer foundation\nlayer data\nlayer gameplay\nlayer ui/hud\nlayer app\n"
+      "reserve GL/ engine/render\n",
+      error);
+  EXPECT_TRUE(rules) << error;
+  return rules.value_or(Rules{});
+}
+
+// A tree of files, each holding the given lines.
+void Plant(const testing_support::TempDir& dir, const std::map<std::string, std::string>& files) {
+  for (const auto& [path, text] : files) {
+    std::filesystem::create_directories((dir / path).parent_path());
+    std::ofstream(dir / path) << text;
+  }
+}
+
+std::vector<std::string> Found(const std::map<std::string, std::string>& files) {
+  testing_support::TempDir dir;
+  Plant(dir, files);
+  std::vector<std::string> found;
+  for (const auto& v : Check(dir.Path(), TestRules())) found.push_back(include_check::Describe(v));
+  return found;
+}
+
+struct Case {
+  const char* name;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> expected;
+};
+
+class IncludeCheckCases : public testing::TestWithParam<Case> {};
+
+TEST_P(IncludeCheckCases, FindsExactlyTheBrokenIncludes) {
+  EXPECT_EQ(Found(GetParam().files), GetParam().expected);
+}
+
+const std::string kEngineHeader = "#pragma once\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, IncludeCheckCases,
+    testing::Values(
+        Case{"DownwardIncludesPass",
+             {{"engine/core/object.h", kEngineHeader},
+              {"foundation/pool.h", "#include \"engine/core/object.h\"\n"},
+              {"data/slot.cpp", "#include \"foundation/pool.h\"\n#include <vector>\n"},
+              {"ui/hud/bar.cpp", "#include \"data/slot.h\"\n#include \"gameplay/tower.h\"\n"},
+              {"app/main.cpp", "#include \"ui/hud/bar.h\"\n"}},
+             {}},
+        Case{"PlantedUpwardIncludeFails",
+             {{"foundation/pool.h", "#pragma once\n\n  #  include \"data/slot.h\"\n"},
+              {"engine/core/object.cpp", "#include \"app/game_app.h\"\n"}},
+             {"engine/core/object.cpp:1: #include \"app/game_app.h\": layer engine includes the "
+              "higher layer app",
+              "foundation/pool.h:3: #include \"data/slot.h\": layer foundation includes the "
+              "higher layer data"}},
+        Case{"TestsTakeTheLayerTheyMirror",
+             {{"tests/foundation/pool_test.cpp",
+               "#include \"tests/support/temp_dir.h\"\n#include \"data/slot.h\"\n"},
+              {"tests/support/fixture.cpp", "#include \"app/game_app.h\"\n"}},
+             {"tests/foundation/pool_test.cpp:2: #include \"data/slot.h\": layer foundation "
+              "includes the higher layer data"}},
+        Case{"OnlyTestsIncludeTests",
+             {{"data/slot.cpp", "#include \"tests/support/temp_dir.h\"\n"}},
+             {"data/slot.cpp:1: #include \"tests/support/temp_dir.h\": only tests include "
+              "tests/"}},
+        Case{"PrivateHeadersStayInTheirModule",
+             {{"engine/core/lifecycle_private.h", kEngineHeader},
+              {"engine/core/internal/slab.h", kEngineHeader},
+              {"engine/core/engine.cpp",
+               "#include \"engine/core/lifecycle_private.h\"\n"
+               "#include \"engine/core/internal/slab.h\"\n"},
+              {"tests/engine/core/engine_test.cpp",
+               "#include \"engine/core/lifecycle_private.h\"\n"},
+              {"engine/tasks/task.cpp", "#include \"engine/core/lifecycle_private.h\"\n"},
+              {"foundation/sync.cpp", "#include \"engine/core/internal/slab.h\"\n"}},
+             {"engine/tasks/task.cpp:1: #include \"engine/core/lifecycle_private.h\": private "
+              "header of engine/core, included from outside it",
+              "foundation/sync.cpp:1: #include \"engine/core/internal/slab.h\": private header "
+              "of engine/core, included from outside it"}},
+        Case{"RelativeIncludesResolveBesideTheFile",
+             {{"data/helper_private.h", kEngineHeader},
+              {"data/slot.cpp", "#include \"helper_private.h\"\n"},
+              {"foundation/app/x.h", kEngineHeader},
+              {"foundation/pool.cpp", "#include \"app/x.h\"\n"}},
+             {}},
+        Case{"ReservedSystemHeaders",
+             {{"engine/render/gl.cpp", "#include <GL/gl.h>\n"},
+              {"engine/graphics/mesh.cpp", "#include <GL/gl.h>\n#include <glm/glm.hpp>\n"}},
+             {"engine/graphics/mesh.cpp:1: #include <GL/gl.h>: only engine/render may include "
+              "<GL/...>"}},
+        Case{"BuildTreesAndHiddenFoldersAreSkipped",
+             {{"build/release/foundation/x.cpp", "#include \"app/a.h\"\n"},
+              {".git/foundation/x.cpp", "#include \"app/a.h\"\n"}},
+             {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IncludeCheckRules, RejectUnknownLinesWithTheirNumber) {
+  std::string error;
+  EXPECT_FALSE(ParseRules("layer engine\nlayers data\n", error));
+  EXPECT_EQ(error, "line 2: expected \"layer <folder>\" or \"reserve <prefix> <folder>...\", "
+                   "got \"layers data\"");
+  EXPECT_FALSE(ParseRules("# nothing\n", error));
+  EXPECT_EQ(error, "no layer given");
+}
+
+// The project's own rules file, so that a broken edit of it fails here and not only in the check.
+TEST(IncludeCheckRules, ProjectRulesListTheLayersBottomFirst) {
+  std::string error;
+  const auto rules =
+      ParseRules(testing_support::ReadFileText("tools/include-check/layers.txt"), error);
+  ASSERT_TRUE(rules) << error;
+  EXPECT_THAT(rules->layers, ElementsAre("engine", "foundation", "data", "gameplay", "sdk",
+                                         "services", "ui/hud", "ui/overlays", "app"));
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "tools/include-check/include_check.h"
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace include_check {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool StartsWithFolder(const std::string& path, const std::string& folder) {
+  return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+         path[folder.size()] == '/';
+}
+
+bool IsSource(const fs::path& path) {
+  const std::string ext = path.extension().string();
+  return ext == ".h" || ext == ".hpp" || ext == ".cpp" || ext == ".cc";
+}
+
+// Build trees and hidden folders hold copies and generated files, not the project's sources.
+bool Skipped(const fs::path& name) {
+  const std::string s = name.string();
+  return s.starts_with(".") || s.starts_with("build");
+}
+
+// The path a test mirrors: tests/data/x_test.cpp is checked as data/x_test.cpp.
+std::string Subject(const std::string& file) {
+  return StartsWithFolder(file, "tests") ? file.substr(6) : file;
+}
+
+// Rank of the layer holding `path`, longest folder first; none for folders in no layer.
+std::optional<size_t> RankOf(const Rules& rules, const std::string& path) {
+  std::optional<size_t> rank;
+  size_t best = 0;
+  for (size_t i = 0; i < rules.layers.size(); ++i) {
+    const std::string& folder = rules.layers[i];
+    if (StartsWithFolder(path, folder) && folder.size() > best) {
+      rank = i;
+      best = folder.size();
+    }
+  }
+  return rank;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+struct Include {
+  int line;
+  bool system;
+  std::string name;
+};
+
+std::vector<Include> IncludesOf(const fs::path& file) {
+  static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  std::vector<Include> found;
+  std::ifstream in(file);
+  std::string text;
+  std::smatch m;
+  for (int n = 1; std::getline(in, text); ++n)
+    if (std::regex_search(text, m, directive)) found.push_back({n, m[1] == "<", m[2].str()});
+  return found;
+}
+
+// A quoted include is relative to the including file when such a file exists there, else to
+// the root (the one include root of the project).
+std::string Resolve(const fs::path& root, const std::string& file, const std::string& name) {
+  const fs::path beside = fs::path(file).parent_path() / name;
+  std::error_code ec;
+  if (fs::exists(root / beside, ec)) return beside.lexically_normal().generic_string();
+  return fs::path(name).lexically_normal().generic_string();
+}
+
+void CheckFile(const fs::path& root, const std::string& file, const Rules& rules,
+               std::vector<Violation>& out) {
+  const std::string subject = Subject(file);
+  const std::optional<size_t> rank = RankOf(rules, subject);
+  for (const Include& inc : IncludesOf(root / file)) {
+    auto fail = [&](std::string reason) {
+      out.push_back({file, inc.line, inc.name, inc.system, std::move(reason)});
+    };
+    if (inc.system) {
+      for (const Rules::Reserved& r : rules.reserved) {
+        if (!inc.name.starts_with(r.prefix)) continue;
+        const bool allowed = std::any_of(r.folders.begin(), r.folders.end(), [&](auto& f) {
+          return StartsWithFolder(subject, f);
+        });
+        if (!allowed) fail("only " + r.folders.front() + " may include <" + r.prefix + "...>");
+      }
+      continue;
+    }
+    const std::string target = Resolve(root, file, inc.name);
+    if (StartsWithFolder(target, "tests") && !StartsWithFolder(file, "tests")) {
+      fail("only tests include tests/");
+      continue;
+    }
+    if (IsPrivateHeader(target)) {
+      const std::string module = ModuleOf(target);
+      if (!StartsWithFolder(subject, module)) {
+        fail("private header of " + module + ", included from outside it");
+        continue;
+      }
+    }
+    const std::optional<size_t> targetRank = RankOf(rules, target);
+    if (rank && targetRank && *targetRank > *rank)
+      fail("layer " + rules.layers[*rank] + " includes the higher layer " +
+           rules.layers[*targetRank]);
+  }
+}
+
+}  // namespace
+
+std::optional<Rules> ParseRules(const std::string& text, std::string& error) {
+  Rules rules;
+  std::istringstream in(text);
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    const std::vector<std::string> words = Words(line);
+    if (words.empty()) continue;
+    if (words[0] == "layer" && words.size() == 2) {
+      rules.layers.push_back(words[1]);
+    } else if (words[0] == "reserve" && words.size() >= 3) {
+      rules.reserved.push_back({words[1], {words.begin() + 2, words.end()}});
+    } else {
+      error = "line " + std::to_string(n) + ": expected \"layer <folder>\" or " +
+              "\"reserve <prefix> <folder>...\", got \"" + line + "\"";
+      return std::nullopt;
+    }
+  }
+  if (rules.layers.empty()) {
+    error = "no layer given";
+    return std::nullopt;
+  }
+  return rules;
+}
+
+bool IsPrivateHeader(const std::string& path) {
+  return path.ends_with("_private.h") || path.starts_with("internal/") ||
+         path.find("/internal/") != std::string::npos;
+}
+
+std::string ModuleOf(const std::string& privateHeader) {
+  if (const size_t at = privateHeader.find("/internal/"); at != std::string::npos)
+    return privateHeader.substr(0, at);
+  return fs::path(privateHeader).parent_path().generic_string();
+}
+
+std::vector<Violation> Check(const fs::path& root, const Rules& rules) {
+  std::vector<std::string> files;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    if (it->is_directory() && Skipped(it->path().filename())) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (it->is_regular_file() && IsSource(it->path()))
+      files.push_back(fs::relative(it->path(), root).generic_string());
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<Violation> violations;
+  for (const std::string& file : files) CheckFile(root, file, rules, violations);
+  return violations;
+}
+
+std::string Describe(const Violation& v) {
+  const std::string quoted = v.system ? "<" + v.include + ">" : "\"" + v.include + "\"";
+  return v.file + ":" + std::to_string(v.line) + ": #include " + quoted + ": " + v.reason;
+}
+
+}  // namespace include_check
