@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/child_list.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
@@ -76,7 +77,8 @@ class GameObject final : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  /// In sibling order; iterates as unique pointers, like the vector it replaced.
+  const ChildList& children() const { return children_; }
 
   /// A descendant by relative path ("Menu/Tabs/Shop"); ".." steps up. Null when absent.
   GameObject* FindChild(std::string_view path) const;
@@ -92,6 +94,7 @@ class GameObject final : public Object {
   friend class Scene;
   friend class ContentBuilder;
   friend class SceneManager;
+  friend class ChildList;
 
   explicit GameObject(std::string name);
   /// A detached object for builders: it joins a scene when placed.
@@ -108,8 +111,9 @@ class GameObject final : public Object {
 
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
-  std::vector<std::unique_ptr<GameObject>> children_;
+  ChildList children_;
   GameObject* parent_ = nullptr;
+  size_t childSlot_ = 0;  ///< Where the owning list keeps it.
   Scene* scene_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

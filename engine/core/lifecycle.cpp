@@ -18,16 +18,6 @@ BehaviourList::Key KeyOf(const Behaviour& b, bool lateUpdate) {
   return {lateUpdate ? b.GetType().executionOrder : 0, b.creationOrder()};
 }
 
-std::unique_ptr<GameObject> TakeFrom(std::vector<std::unique_ptr<GameObject>>& list,
-                                     const GameObject& object) {
-  auto it = std::find_if(list.begin(), list.end(),
-                         [&](const std::unique_ptr<GameObject>& p) { return p.get() == &object; });
-  if (it == list.end()) return nullptr;
-  std::unique_ptr<GameObject> taken = std::move(*it);
-  list.erase(it);
-  return taken;
-}
-
 /// Callbacks being delivered outside a frame: a Destroy they make waits until the outermost
 /// delivery has finished, so no caller up the stack is left holding a freed object.
 int gDeliveryDepth = 0;
@@ -71,6 +61,7 @@ GameObject& ObjectLifecycle::Place(std::unique_ptr<GameObject> object, GameObjec
                                    Scene* scene) {
   DeliveryScope delivering;
   GameObject& placed = *object;
+  placed.transform().LocalChanged();  // a new parent means new world values
   if (parent) {
     placed.parent_ = parent;
     SetScene(placed, parent->scene_);
@@ -85,8 +76,8 @@ GameObject& ObjectLifecycle::Place(std::unique_ptr<GameObject> object, GameObjec
 }
 
 std::unique_ptr<GameObject> ObjectLifecycle::Detach(GameObject& object) {
-  if (object.parent_) return TakeFrom(object.parent_->children_, object);
-  if (object.scene_) return TakeFrom(object.scene_->roots_, object);
+  if (object.parent_) return object.parent_->children_.Take(object);
+  if (object.scene_) return object.scene_->roots_.Take(object);
   return nullptr;
 }
 
@@ -242,8 +233,8 @@ void ObjectLifecycle::RunDestroyCallbacks(Component& component) {
 }
 
 void ObjectLifecycle::RunDestroyCallbacks(GameObject& object) {
-  for (size_t i = 0; i < object.children_.size(); ++i)
-    RunDestroyCallbacks(*object.children_[i]);
+  for (const auto& child : object.children_)
+    RunDestroyCallbacks(*child);
   for (size_t i = 0; i < object.components_.size(); ++i) {
     auto* b = object.components_[i]->As<Behaviour>();
     if (b && b->enableDelivered_) DeliverDisable(*b, true);
@@ -288,12 +279,12 @@ void ObjectLifecycle::DestroyNow(Object& object) {
 
 void ObjectLifecycle::DestroySceneObjects(Scene& scene) {
   DeliveryScope delivering;
-  for (size_t i = 0; i < scene.roots_.size(); ++i) {
-    MarkDestroyed(*scene.roots_[i]);
-    RunDestroyCallbacks(*scene.roots_[i]);
+  for (const auto& root : scene.roots_) {
+    MarkDestroyed(*root);
+    RunDestroyCallbacks(*root);
   }
   // Callbacks may have added roots; they go too, without callbacks of their own.
-  std::vector<std::unique_ptr<GameObject>> roots;
+  ChildList roots;
   roots.swap(scene.roots_);
   roots.clear();
 }

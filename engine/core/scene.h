@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/child_list.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -43,7 +44,7 @@ class Scene final : public Object {
   int buildIndex_ = -1;
   bool loaded_ = false;
   double loadTime_ = 0.0;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  ChildList roots_;
 };
 
 }  // namespace engine

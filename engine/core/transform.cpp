@@ -33,7 +33,7 @@ Transform& Transform::GetChild(size_t index) const {
   return gameObject().children_.at(index)->transform();
 }
 
-std::vector<std::unique_ptr<GameObject>>* Transform::OwningList(GameObject& go) {
+ChildList* Transform::OwningList(GameObject& go) {
   if (go.parent_) return &go.parent_->children_;
   if (go.scene_) return &go.scene_->roots_;
   return nullptr;
@@ -41,23 +41,15 @@ std::vector<std::unique_ptr<GameObject>>* Transform::OwningList(GameObject& go) 
 
 size_t Transform::GetSiblingIndex() const {
   auto* list = OwningList(gameObject());
-  if (!list) return 0;
-  for (size_t i = 0; i < list->size(); ++i)
-    if ((*list)[i].get() == &gameObject()) return i;
-  return 0;
+  return list && list->Holds(gameObject()) ? list->IndexOf(gameObject()) : 0;
 }
 
 void Transform::SetSiblingIndex(size_t index) {
   GameObject& go = gameObject();
   auto* list = OwningList(go);
   if (!list) return;
-  auto it = std::find_if(list->begin(), list->end(),
-                         [&](const std::unique_ptr<GameObject>& p) { return p.get() == &go; });
-  if (it == list->end()) return;
-  std::unique_ptr<GameObject> owned = std::move(*it);
-  list->erase(it);
-  index = std::min(index, list->size());
-  list->insert(list->begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
+  std::unique_ptr<GameObject> owned = list->Take(go);
+  if (owned) list->Insert(index, std::move(owned));
 }
 
 void Transform::SetAsLastSibling() {
@@ -99,9 +91,35 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
 }
 
+void Transform::MarkStale() const {
+  stale_ = true;
+  for (const auto& child : gameObject().children_)
+    child->transform().LocalChanged();
+}
+
+void Transform::Recompute() const {
+  const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+  if (const Transform* p = parent()) {
+    p->Refresh();
+    localToWorld_ = p->localToWorld_ * local;
+    worldRotation_ = p->worldRotation_ * localRotation.get();
+    worldScale_ = Vector3::Scale(p->worldScale_, localScale);
+  } else {
+    localToWorld_ = local;
+    worldRotation_ = localRotation;
+    worldScale_ = localScale;
+  }
+  stale_ = false;
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  Refresh();
+  return localToWorld_;
+}
+
 Vector3 Transform::position() const {
-  Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+  Refresh();
+  return localToWorld_.GetPosition();
 }
 
 void Transform::SetPosition(const Vector3& world) {
@@ -110,8 +128,8 @@ void Transform::SetPosition(const Vector3& world) {
 }
 
 Quaternion Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() * localRotation : localRotation;
+  Refresh();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& world) {
@@ -120,8 +138,8 @@ void Transform::SetRotation(const Quaternion& world) {
 }
 
 Vector3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? Vector3::Scale(p->lossyScale(), localScale) : localScale;
+  Refresh();
+  return worldScale_;
 }
 
 Vector3 Transform::eulerAngles() const {
@@ -131,7 +149,7 @@ void Transform::SetEulerAngles(const Vector3& d) {
   SetRotation(Quaternion::Euler(d));
 }
 Vector3 Transform::localEulerAngles() const {
-  return localRotation.eulerAngles();
+  return localRotation->eulerAngles();
 }
 void Transform::SetLocalEulerAngles(const Vector3& d) {
   localRotation = Quaternion::Euler(d);
@@ -148,11 +166,15 @@ Vector3 Transform::up() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-  return position() + rotation() * Vector3::Scale(lossyScale(), local);
+  Refresh();
+  return localToWorld_.MultiplyPoint3x4(local);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  const Vector3 s = lossyScale();
+  Refresh();
+  if (localToWorld_.determinant() != 0.0f) return localToWorld_.inverse().MultiplyPoint3x4(world);
+  // A zero scale flattens an axis: that coordinate reads 0, the others stay exact.
+  const Vector3 s = worldScale_;
   const Vector3 v = Quaternion::Inverse(rotation()) * (world - position());
   auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
   return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
@@ -173,7 +195,7 @@ void Transform::Translate(const Vector3& delta, bool relativeToSelf) {
 void Transform::Rotate(const Vector3& eulerDegrees, bool relativeToSelf) {
   const Quaternion q = Quaternion::Euler(eulerDegrees);
   if (relativeToSelf)
-    localRotation = localRotation * q;
+    localRotation = localRotation.get() * q;
   else
     SetRotation(q * rotation());
 }

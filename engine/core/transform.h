@@ -1,16 +1,21 @@
 // Transform: the first component of every game object: its place in the hierarchy and its
-// local position, rotation and scale. World values are derived from the parent chain on read.
+// local position, rotation and scale. World values are cached: a change of a local value (or of
+// the parent) marks the transform and its subtree stale, and a read recomputes only what is
+// stale, so reading a world value of something that did not move costs the same at any depth.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/local_value.h"
+#include "engine/math/matrix4x4.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
 
+class ChildList;
 class Scene;
 
 class Transform final : public Component {
@@ -38,9 +43,9 @@ class Transform final : public Component {
   /// world position, rotation and scale are kept.
   void SetParent(Transform* parent, bool worldPositionStays = true);
 
-  Vector3 localPosition;
-  Quaternion localRotation = Quaternion::identity;
-  Vector3 localScale = Vector3::one;
+  LocalValue<Vector3> localPosition{*this, Vector3::zero};
+  LocalValue<Quaternion> localRotation{*this, Quaternion::identity};
+  LocalValue<Vector3> localScale{*this, Vector3::one};
 
   Vector3 position() const;
   void SetPosition(const Vector3& world);
@@ -64,16 +69,47 @@ class Transform final : public Component {
   void Rotate(const Vector3& eulerDegrees, bool relativeToSelf = true);
   void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3::up);
 
+  /// Local space to world space: the parent's matrix times TRS of the local values.
+  const Matrix4x4& localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
   template <class V>
   void Fields(V& v) {
-    v("localPosition", localPosition);
-    v("localRotation", localRotation);
-    v("localScale", localScale);
+    v("localPosition", localPosition.raw());
+    v("localRotation", localRotation.raw());
+    v("localScale", localScale.raw());
+    LocalChanged();  // a reader may have written them
+  }
+
+  /// Marks the world values of this transform and its subtree stale. Local writes and
+  /// reparenting call it; it stops at a subtree that is stale already.
+  void LocalChanged() const {
+    if (!stale_) MarkStale();
   }
 
  private:
+  void MarkStale() const;
+  /// Brings the world values up to date, parents first.
+  void Refresh() const {
+    if (stale_) Recompute();
+  }
+  void Recompute() const;
+
   /// The list that owns `go`: its parent's children or its scene's roots.
-  static std::vector<std::unique_ptr<GameObject>>* OwningList(GameObject& go);
+  static ChildList* OwningList(GameObject& go);
+
+  // The world values, valid while not stale. A stale transform's descendants are stale too.
+  mutable Matrix4x4 localToWorld_;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_;
+  mutable bool stale_ = true;
 };
+
+template <class T>
+LocalValue<T>& LocalValue<T>::operator=(const T& value) {
+  value_ = value;
+  owner_->LocalChanged();
+  return *this;
+}
 
 }  // namespace engine
