@@ -21,7 +21,7 @@ Distributor::Distributor(Progress& progress, std::shared_ptr<Mediator> localMedi
 
 Distributor::~Distributor() {
   for (const auto& [source, mediator] : mediators_)
-    mediator->IsLooping = false;
+    mediator->Stop();
 }
 
 std::unique_ptr<Distributor> Distributor::CreateDefault(Progress& progress,
@@ -66,7 +66,7 @@ engine::Task<void> Distributor::Delete(StateSource type) {
   if (!found) co_return;
   // The facade may go while this waits; the mediator must not.
   std::shared_ptr<Mediator> mediator = found->shared_from_this();
-  mediator->IsLooping = false;
+  mediator->Stop();
   if (mediator->LoopTask.IsValid()) co_await mediator->LoopTask;
   co_await mediator->Delete();
 }

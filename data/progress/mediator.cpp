@@ -9,6 +9,7 @@
 #include "engine/log/describe_exception.h"
 #include "engine/log/log.h"
 #include "engine/tasks/delay.h"
+#include "engine/tasks/task_canceled.h"
 
 namespace Data::progress {
 
@@ -21,8 +22,23 @@ int64_t Mediator::NextRetryDelay(int64_t delayMs) {
 }
 
 void Mediator::Loop(Progress& progress) {
+  if (stop_.IsCancellationRequested()) return;
   IsLooping = true;
   LoopTask = LoopAsync(shared_from_this(), engine::Ref<Progress>(progress));
+}
+
+void Mediator::Stop() {
+  IsLooping = false;
+  stop_.Cancel();
+}
+
+engine::Task<bool> Mediator::Wait(int64_t milliseconds) {
+  try {
+    co_await engine::Delay(milliseconds, stop_.Token());
+  } catch (const engine::TaskCanceled&) {
+    co_return false;
+  }
+  co_return IsLooping;
 }
 
 engine::Task<void> Mediator::LoopAsync(std::shared_ptr<Mediator> self,
@@ -37,15 +53,15 @@ engine::Task<void> Mediator::LoopAsync(std::shared_ptr<Mediator> self,
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!progress) co_return;
+    // Stopped while loading: whatever this load gave must not be merged.
+    if (!progress || !self->IsLooping) co_return;
     if (failure)
       engine::Log::Error("Progress distributor for " + name +
                          " could not load: " + engine::DescribeException(failure));
     if (loaded) break;
-    co_await engine::Delay(retryDelay);
+    if (!co_await self->Wait(retryDelay)) co_return;
     retryDelay = NextRetryDelay(retryDelay);
   }
-  if (!progress) co_return;
   progress->AddState(std::move(loaded));
 
   retryDelay = kFirstRetryDelayMs;
@@ -61,12 +77,12 @@ engine::Task<void> Mediator::LoopAsync(std::shared_ptr<Mediator> self,
     if (failure) {
       engine::Log::Error("Progress distributor for " + name + " failed to save, retrying in " +
                          std::to_string(retryDelay) + " ms: " + engine::DescribeException(failure));
-      co_await engine::Delay(retryDelay);
+      if (!co_await self->Wait(retryDelay)) co_return;
       retryDelay = NextRetryDelay(retryDelay);
       continue;
     }
     retryDelay = kFirstRetryDelayMs;
-    co_await engine::Delay(self->SavePeriodMs());
+    if (!co_await self->Wait(self->SavePeriodMs())) co_return;
   }
 }
 

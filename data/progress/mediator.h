@@ -2,7 +2,8 @@
 // destination's copy, retrying with a growing delay until there is one, hands it to the merge
 // once, then writes the current state's slots that are dirty for it every period, but only
 // while the merge lets it overwrite its copy. A failure that escapes a step is logged and the
-// loop goes on after the same growing delay, so a destination never falls silent.
+// loop goes on after the same growing delay, so a destination never falls silent. Stop ends
+// the loop at once, also while it is still loading: a copy loaded after the stop is dropped.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "data/progress/state.h"
 #include "data/progress/state_source.h"
 #include "engine/core/ref.h"
+#include "engine/tasks/cancellation_token_source.h"
 #include "engine/tasks/task.h"
 
 namespace Data {
@@ -44,6 +46,9 @@ class Mediator : public std::enable_shared_from_this<Mediator> {
 
   /// Starts the loop for `progress` (the facade that merges and holds the current state).
   void Loop(Progress& progress);
+  /// Ends the loop: a wait under way is cut short and nothing loaded from now on is merged.
+  /// The loop is not started again.
+  void Stop();
 
   /// 100, 200, 400, ... doubling up to 30000 ms.
   static int64_t NextRetryDelay(int64_t delayMs);
@@ -56,8 +61,12 @@ class Mediator : public std::enable_shared_from_this<Mediator> {
   Mediator() = default;
 
  private:
+  /// Waits `milliseconds`; false when the loop was stopped meanwhile.
+  engine::Task<bool> Wait(int64_t milliseconds);
   static engine::Task<void> LoopAsync(std::shared_ptr<Mediator> self,
                                       engine::Ref<Progress> progress);
+
+  engine::CancellationTokenSource stop_;
 };
 
 }  // namespace Data::progress

@@ -159,6 +159,23 @@ TEST_F(Distribution, DeleteStopsTheLoopThenDeletesAndNothingIsSavedAgain) {
   EXPECT_TRUE(remote_->IsLooping);
 }
 
+TEST_F(Distribution, DeleteWhileTheLoadIsRetryingEndsTheLoopAndMergesNothingLoadedAfter) {
+  StartWith(Local(), Remote());
+  RunFor(2.0, kStep);  // the remote load has given nothing several times; it waits 1.6 s now
+  ASSERT_FALSE(remote_->loadTimes.empty());
+  engine::Task<void> deletion = progress_->GetDistributor()->Delete(StateSource::Remote);
+  // The copy that would arrive next is never merged, and the wait under way is cut short.
+  remote_->offered = Copy(StateSource::Remote, {"C", "D", "E", "F"}, 5, 0);
+  RunFor(0.05, kStep);
+  ASSERT_TRUE(deletion.IsCompletedSuccessfully());
+  EXPECT_EQ(remote_->calls.back(), "Delete");
+  const size_t calls = remote_->calls.size();
+  RunFor(60.0, 0.1);
+  EXPECT_EQ(remote_->calls.size(), calls);
+  EXPECT_FALSE(log_.HasPart(LogLevel::Info, "Adding state from Remote"));
+  EXPECT_TRUE(progress_->States().empty());
+}
+
 TEST_F(Distribution, DeleteOfASourceWithoutADestinationDoesNothing) {
   StartWith(Local(), nullptr);
   engine::Task<void> deletion = progress_->GetDistributor()->Delete(StateSource::Remote);
