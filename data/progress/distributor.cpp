@@ -81,6 +81,10 @@ void Distributor::SetOverwritable(State& masterState, std::optional<StateSource>
   }
 }
 
+void Distributor::Stop(StateSource type) {
+  if (Mediator* mediator = Find(type)) mediator->Stop();
+}
+
 void Distributor::HoldBack(StateSource mediatorSource) {
   Mediator* mediator = Find(mediatorSource);
   if (!mediator || !mediator->IsOverwritable) return;

@@ -55,6 +55,8 @@ class Distributor : public Common::INestedTypeInstancesCollection<Mediator> {
   /// Lets the destinations of `mediatorSource` (every one when none is given) overwrite their
   /// copy; those whose source differs from the master's get its non-initial slots marked.
   void SetOverwritable(State& masterState, std::optional<StateSource> mediatorSource);
+  /// Stops that source's loop for the rest of the run: it writes nothing more.
+  void Stop(StateSource type);
   /// Withdraws a destination's permission while a copy of its own waits for the player.
   void HoldBack(StateSource mediatorSource);
   /// Writes the current state's dirty slots at once to every destination that can.

@@ -111,10 +111,15 @@ engine::Task<std::shared_ptr<State>> LocalMediator::Load() {
       latest ? ToSystemTime(*latest) : std::chrono::system_clock::now();
   auto state = std::make_shared<State>(StateSource::Local, changeTime, texts);
   state->SetFreshInstall(texts.empty());
-  for (const std::string& slotName : scan.unreadable)
+  for (const std::string& slotName : scan.unreadable) {
     SetAside(slotName);
-  for (const std::string& slotName : state->UnreadableSlots())
+    state->MarkSetAside(slotName);
+  }
+  const std::vector<std::string> unparsed = state->UnreadableSlots();
+  for (const std::string& slotName : unparsed) {
     SetAside(slotName);
+    state->MarkSetAside(slotName);
+  }
   co_return state;
 }
 

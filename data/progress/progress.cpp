@@ -444,6 +444,7 @@ std::vector<std::pair<std::string, std::string>> Progress::GetSlotsAsJsons() con
 void Progress::Delete(StateSource source) {
   engine::Log::Warning("Deleting " + std::string(progress::SourceName(source)) + " progress");
   if (distributor_) distributor_->Delete(source);
+  ReleaseWhenNothingAwaited();
 }
 
 void Progress::OnApplicationPause(bool paused) {
@@ -458,8 +459,41 @@ void Progress::OnApplicationQuit() {
   if (distributor_) distributor_->SaveNow();
 }
 
+bool Progress::AwaitsCopies() const {
+  if (!distributor_) return false;
+  for (const progress::Mediator* mediator : distributor_->Collection())
+    if (mediator->Source() != StateSource::Local && mediator->IsLooping &&
+        addedSources_.count(mediator->Source()) == 0)
+      return true;
+  return false;
+}
+
+bool Progress::RefuseNewer(const State& state) {
+  const int32_t newest = state.NewestVersion();
+  if (newest <= version) return false;
+  const std::string source(progress::SourceName(state.Source()));
+  engine::Log::Error("Progress from " + source +
+                     " was saved by a newer version of the game (save "
+                     "version " +
+                     std::to_string(newest) + ", this version reads up to " +
+                     std::to_string(version) + "): it is kept as it is and not written over");
+  if (distributor_) distributor_->Stop(state.Source());
+  ReleaseWhenNothingAwaited();
+  OnError.Invoke(ErrorType::NewerVersion);
+  return true;
+}
+
+void Progress::ReleaseWhenNothingAwaited() {
+  if (!heldForChoice_ || AwaitsCopies() || !currentState_) return;
+  heldForChoice_ = false;
+  if (distributor_) distributor_->SetOverwritable(*currentState_, StateSource::Local);
+}
+
 void Progress::AddState(std::shared_ptr<State> state) {
   if (!state) return;
+  addedSources_.insert(state->Source());
+  // Merging it would drop what this version does not know at the next save.
+  if (RefuseNewer(*state)) return;
   if (!migrator_) migrator_ = std::make_unique<Migrator>(version);
   const bool migrated = migrator_->TryMigrate(*state);
   std::string line = "Adding state from " + std::string(progress::SourceName(state->Source())) +
@@ -470,15 +504,38 @@ void Progress::AddState(std::shared_ptr<State> state) {
     OnStatesChanged.Invoke(concurrentStates_);
     line += " [concurrent]";
   };
+  // A local copy with slots set aside holds no progress to weigh: a copy that holds some
+  // replaces it without asking the player.
+  const auto replaceSetAside = [&](std::shared_ptr<State> winner) {
+    heldForChoice_ = false;
+    SetCurrentState(winner);
+    concurrentStates_.assign(1, winner);
+    if (distributor_) distributor_->SetOverwritable(*winner, std::nullopt);
+    OnStatesChanged.Invoke(concurrentStates_);
+    line += " [replaces set-aside local]";
+  };
   if (currentState_) {
-    if (currentState_->IsFutureOf(*state)) {
+    if (heldForChoice_ && state->HoldsProgress()) {
+      replaceSetAside(state);
+    } else if (currentState_->IsFutureOf(*state)) {
       if (distributor_) distributor_->SetOverwritable(*currentState_, state->Source());
       line += " [past of current]";
+      ReleaseWhenNothingAwaited();
     } else {
       listConcurrent();
     }
   } else if (state->Source() != StateSource::Local) {
     listConcurrent();
+  } else if (state->HasSetAsideSlots() && HoldsProgressAmongConcurrents()) {
+    replaceSetAside(FirstHoldingProgress());
+  } else if (state->HasSetAsideSlots() && AwaitsCopies()) {
+    // Nothing of it is written anywhere until the copies still loading have been weighed:
+    // its default slots would otherwise pass for progress at the next start.
+    heldForChoice_ = true;
+    SetCurrentState(state);
+    concurrentStates_.push_back(currentState_);
+    OnStatesChanged.Invoke(concurrentStates_);
+    line += " [initial]";
   } else {
     SetCurrentState(state);
     if (distributor_) distributor_->SetOverwritable(*currentState_, StateSource::Local);
@@ -499,12 +556,23 @@ void Progress::AddState(std::shared_ptr<State> state) {
   engine::Log::Info(line);
 }
 
+bool Progress::HoldsProgressAmongConcurrents() const {
+  return FirstHoldingProgress() != nullptr;
+}
+
+std::shared_ptr<Progress::State> Progress::FirstHoldingProgress() const {
+  for (const std::shared_ptr<State>& other : concurrentStates_)
+    if (other->HoldsProgress()) return other;
+  return nullptr;
+}
+
 void Progress::ResolveConflict(StateSource chosenSource) {
   const auto chosen = std::find_if(
       concurrentStates_.begin(), concurrentStates_.end(),
       [&](const std::shared_ptr<State>& state) { return state->Source() == chosenSource; });
   if (chosen == concurrentStates_.end()) return;
   std::shared_ptr<State> kept = *chosen;
+  heldForChoice_ = false;
   SetCurrentState(kept);
   concurrentStates_.assign(1, kept);
   OnStatesChanged.Invoke(concurrentStates_);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -170,7 +171,10 @@ class Progress : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
 
   /// Merges a copy a save destination loaded: it becomes the current state, is dropped as the
   /// past of the current one (its destination gets overwritten), or waits as a concurrent copy
-  /// for the player's choice while its destination may not write. Logs the outcome.
+  /// for the player's choice while its destination may not write. Logs the outcome. A copy of
+  /// a newer save version is refused (OnError(NewerVersion)) and its destination stops; a
+  /// local copy with slots set aside is replaced by a copy that holds progress, and writes
+  /// nothing until the other copies have arrived.
   void AddState(std::shared_ptr<State> state);
   /// Keeps the listed copy of `chosenSource` and drops the others; every destination may write
   /// again and those of other sources get the chosen copy's progress. Nothing happens when no
@@ -192,6 +196,14 @@ class Progress : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
   BuildingSlot* Building(std::string_view name) const;
   BuildingSlot::ElementData* Record(std::string_view name, const Data::Element* element) const;
   void OnNewCurrentState(const IState* state);
+  /// Logs and reports a copy of a newer save version and silences its destination.
+  bool RefuseNewer(const State& state);
+  /// Whether a destination other than the local one has not handed its copy over yet.
+  bool AwaitsCopies() const;
+  /// Lets the local destination write a held-back copy once no other copy can arrive.
+  void ReleaseWhenNothingAwaited();
+  bool HoldsProgressAmongConcurrents() const;
+  std::shared_ptr<State> FirstHoldingProgress() const;
 
   engine::Event onInitialized_;
   engine::ListenerToken currentStateToken_{};
@@ -201,6 +213,10 @@ class Progress : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
   std::unique_ptr<Migrator> migrator_;
   std::shared_ptr<State> currentState_;
   std::vector<std::shared_ptr<State>> concurrentStates_;
+  std::set<StateSource> addedSources_;
+  /// The current state is a local copy with slots set aside, held back from every destination
+  /// until the copies still loading have been weighed.
+  bool heldForChoice_ = false;
 };
 
 }  // namespace Data

@@ -5,11 +5,21 @@
 
 #include "data/content/buildings.h"
 #include "data/progress/progress.h"
+#include "engine/core/json_utility.h"
 #include "engine/log/log.h"
 
 namespace Data::progress {
 
 namespace {
+
+/// Only the version of a slot text, for texts this version cannot read otherwise.
+struct SlotVersion {
+  int32_t version = 0;
+  template <class V>
+  void Fields(V& v) {
+    v("version", version);
+  }
+};
 
 void DropUnknown(std::vector<std::string>& names, const Data::Buildings* buildings,
                  const char* list) {
@@ -52,10 +62,15 @@ State::State(StateSource source, TimePoint changeTime, const std::vector<SlotTex
       slot = building;
     }
     std::string error;
-    if (!slot->FromJson(text, error)) {
-      engine::Log::Error("Slot " + name + " could not be read, kept initial: " + error);
-      unreadableSlots_.push_back(name);
+    if (slot->FromJson(text, error)) continue;
+    // A newer version may have changed the slot's members; its copy is kept as it is.
+    SlotVersion newer;
+    if (engine::JsonUtility::FromJsonOverwrite(text, newer) && newer.version > version) {
+      slot->version = newer.version;
+      continue;
     }
+    engine::Log::Error("Slot " + name + " could not be read, kept initial: " + error);
+    unreadableSlots_.push_back(name);
   }
   Validate();
 }
@@ -69,6 +84,13 @@ bool State::TryGetBuilding(std::string_view name, BuildingSlot*& slot) const {
 void State::SetDirtyNonInitial(int32_t bitIndex) {
   for (const auto& [name, slot] : allSlots_)
     if (!slot->IsInitial()) slot->SetDirty(bitIndex);
+}
+
+int32_t State::NewestVersion() const {
+  int32_t newest = global_->version;
+  for (const auto& [name, slot] : allSlots_)
+    newest = std::max(newest, slot->version);
+  return newest;
 }
 
 bool State::HoldsProgress() const {
@@ -87,7 +109,7 @@ float State::Score() const {
 bool State::IsFutureOf(const State& other) const {
   if (static_cast<int64_t>(MoneyHard()) <= static_cast<int64_t>(other.MoneyHard()) - 100)
     return false;
-  if (freshInstall_ && other.HoldsProgress()) return false;
+  if ((freshInstall_ || HasSetAsideSlots()) && other.HoldsProgress()) return false;
   // Single precision on purpose: the tolerance is defined on float scores.
   constexpr float kTolerance = 1.618034f;
   const float lead = Score() + kTolerance;

@@ -58,8 +58,9 @@ class State : public IState {
 
   /// Whether this copy is the future of `other`: `other` holds less than 100 more hard
   /// currency and its score (owned buildings - 1 + the last one's completion, in single
-  /// precision) is below this copy's score + 1.618034. A fresh install is never the future of a
-  /// copy that holds progress, so such a copy is never overwritten by it.
+  /// precision) is below this copy's score + 1.618034. A fresh install, or a copy with slots set
+  /// aside, is never the future of a copy that holds progress, so that copy is never
+  /// overwritten by it.
   bool IsFutureOf(const State& other) const;
   /// The score IsFutureOf compares.
   float Score() const;
@@ -67,8 +68,17 @@ class State : public IState {
   /// Made from no save files at all: the first start of an install.
   bool IsFreshInstall() const { return freshInstall_; }
   void SetFreshInstall(bool fresh) { freshInstall_ = fresh; }
-  /// The slots whose text could not be read, in the order given; they were kept initial.
+  /// The slots whose text could not be read, in the order given; they were kept initial. A
+  /// text of a newer save version is not among them: its slot takes that version instead.
   const std::vector<std::string>& UnreadableSlots() const { return unreadableSlots_; }
+  /// The highest save version among the slots.
+  int32_t NewestVersion() const;
+
+  /// Slots whose file was set aside at load (unreadable, unparsable, too large). Such a copy
+  /// lost what those slots held, so it holds no progress the merge could weigh: it is never
+  /// the future of a copy that holds progress.
+  void MarkSetAside(std::string slotName) { setAsideSlots_.push_back(std::move(slotName)); }
+  bool HasSetAsideSlots() const { return !setAsideSlots_.empty(); }
 
   /// Repairs what no valid save holds: short money, bad amounts, unknown building names and
   /// an empty owned list; each dropped name is logged.
@@ -81,6 +91,7 @@ class State : public IState {
   std::map<std::string, std::unique_ptr<BuildingSlot>, std::less<>> buildings_;
   std::vector<NamedSlot> allSlots_;
   std::vector<std::string> unreadableSlots_;
+  std::vector<std::string> setAsideSlots_;
   bool freshInstall_ = false;
 };
 

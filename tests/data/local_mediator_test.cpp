@@ -154,6 +154,29 @@ TEST_F(LocalSaves, AnUnreadableFileIsSetAsideBeforeAnythingCanOverwriteIt) {
   EXPECT_EQ(testing_support::ReadFileText(slots_ / aside), damaged);
 }
 
+TEST_F(LocalSaves, SlotFilesOfANewerVersionAreLeftUntouched) {
+  const std::string global = std::string(kBom) + R"({"version": 7, "money": [5, 5], )" +
+                             R"("ownedBuildings": ["Alpha", "Zeta"], "gems": 3})";
+  // A member this version reads differently: the text does not parse here, yet it is kept.
+  const std::string building = R"({"version": 7, "decorBits": "all of them"})";
+  WriteSlot("global", global);
+  WriteSlot("C", building);
+  progress_->SetDistributionFactory(
+      [](Progress& progress) { return Progress::Distributor::CreateDefault(progress, nullptr); });
+  ASSERT_TRUE(Pump([&] { return !errors_.empty(); }));
+  RunFor(3.0);
+  Engine().SetPaused(true);
+
+  EXPECT_THAT(errors_, ElementsAre(Progress::ErrorType::NewerVersion));
+  EXPECT_TRUE(log_.HasPart(LogLevel::Error,
+                           "Progress from Local was saved by a newer version of the game (save "
+                           "version 7, this version reads up to 6)"));
+  EXPECT_EQ(progress_->CurrentState(), nullptr);
+  EXPECT_THAT(FileNames(slots_.Path()), UnorderedElementsAre("global.slot", "C.slot"));
+  EXPECT_EQ(Slot("global"), global);
+  EXPECT_EQ(Slot("C"), building);
+}
+
 TEST_F(LocalSaves, TemporaryFilesOfAKilledWriterAreRemovedAtLoad) {
   WriteSlot("global", R"({"version": 6})");
   std::ofstream(slots_ / "global.slot.tmp-999999999-3") << "half a slot";

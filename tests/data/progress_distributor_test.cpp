@@ -176,6 +176,34 @@ TEST_F(Distribution, DeleteWhileTheLoadIsRetryingEndsTheLoopAndMergesNothingLoad
   EXPECT_TRUE(progress_->States().empty());
 }
 
+TEST_F(Distribution, ACopyOfANewerVersionIsNeitherMergedNorWrittenOver) {
+  auto local = Local();
+  auto remote = Remote();
+  local->offered = Copy(StateSource::Local, {"C"}, 5, 0);
+  remote->offered = Copy(StateSource::Remote, {"C"}, 1, 0);
+  remote->offered->Global().version = 7;
+  std::vector<Progress::ErrorType> errors;
+  progress_->OnError.AddListener([&](Progress::ErrorType type) { errors.push_back(type); });
+  StartWith(local, remote);
+  RunFor(0.05, kStep);
+  EXPECT_THAT(errors, ElementsAre(Progress::ErrorType::NewerVersion));
+  EXPECT_TRUE(log_.Has(LogLevel::Error,
+                       "Progress from Remote was saved by a newer version of the game (save "
+                       "version 7, this version reads up to 6): it is kept as it is and not "
+                       "written over"));
+  EXPECT_FALSE(log_.HasPart(LogLevel::Info, "Adding state from Remote"));
+  EXPECT_EQ(progress_->States().size(), 1u);
+  EXPECT_FALSE(remote_->IsLooping);
+
+  // Not even a choice made later lets that destination write again.
+  progress_->AddMoney(Common::Currency::Soft, 10);
+  progress_->ResolveConflict(StateSource::Local);
+  RunFor(25.0, 0.1);
+  EXPECT_TRUE(remote_->saved.empty());
+  EXPECT_THAT(local_->saved.back(), ElementsAre());
+  EXPECT_THAT(errors, ElementsAre(Progress::ErrorType::NewerVersion));
+}
+
 TEST_F(Distribution, DeleteOfASourceWithoutADestinationDoesNothing) {
   StartWith(Local(), nullptr);
   engine::Task<void> deletion = progress_->GetDistributor()->Delete(StateSource::Remote);

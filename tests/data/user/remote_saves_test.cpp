@@ -3,8 +3,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "engine/web/web_client.h"
 #include "engine/web/web_service.h"
 #include "tests/data/progress_content.h"
+#include "tests/support/file_text.h"
 #include "tools/local-services/local_services.h"
 
 namespace remote_saves_test {
@@ -265,6 +269,57 @@ TEST_F(RemoteSaves, ACopyAheadOnTheServerOpensTheConflictAndOneBehindIsOverwritt
   Play(11);
   ASSERT_TRUE(Pump([&] { return ServerSlot("global").find("\"F\"") == std::string::npos; }));
   EXPECT_THAT(ServerSlot("global"), HasSubstr("Alpha"));
+}
+
+TEST_F(RemoteSaves, AnUnreadableLocalSlotNeverOverwritesTheServerCopy) {
+  const std::string serverGlobal =
+      R"({"version": 6, "money": [5555, 77], "ownedBuildings": ["Alpha", "C"]})";
+  ASSERT_TRUE(Await(user_->SetSave("global", serverGlobal)));
+  ASSERT_TRUE(Await(user_->SetSave("C", R"({"version": 6, "decorBits": 3})")));
+  // This device's global slot is destroyed on disk; its building slot still reads.
+  std::mt19937 random(300);
+  std::string garbage;
+  for (int i = 0; i < 300; ++i)
+    garbage += static_cast<char>(random() & 0xFF);
+  const std::filesystem::path slots = data_.Path();
+  std::ofstream(slots / "global.slot", std::ios::binary) << garbage;
+  std::ofstream(slots / "Beta.slot", std::ios::binary) << R"({"version": 6, "decorBits": 1})";
+
+  std::string error;
+  ASSERT_TRUE(services_->SetRefusing(Service::kGameServer, true, &error)) << error;
+  StartGame();
+  StartSaving();
+  ASSERT_TRUE(Pump([&] { return progress_->CurrentState() != nullptr; }));
+  // Until the server copy has been weighed, nothing of this copy is written anywhere.
+  progress_->AddMoney(Common::Currency::Soft, 1);
+  Play(3.0);
+  Engine().SetPaused(true);
+  Engine().SetPaused(false);
+  EXPECT_FALSE(std::filesystem::exists(slots / "global.slot"));
+
+  ASSERT_TRUE(services_->SetRefusing(Service::kGameServer, false, &error)) << error;
+  ASSERT_TRUE(Pump([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }));
+  EXPECT_TRUE(log_.Has(
+      LogLevel::Info,
+      "Adding state from Remote, migrated=False [replaces set-aside local] concurrents=1"));
+  Play(11.0);
+
+  // The server copy wins: it is the game's state, kept on the server and written locally.
+  EXPECT_EQ(progress_->GetMoney(Common::Currency::Hard), 77);
+  EXPECT_EQ(progress_->OwnedBuildings(), (std::vector<std::string>{"Alpha", "C"}));
+  State server(StateSource::Remote, {}, {{"global", ServerSlot("global")}});
+  EXPECT_EQ(server.Global().money, (std::vector<double>{5555, 77}));
+  EXPECT_EQ(server.OwnedBuildings(), (std::vector<std::string>{"Alpha", "C"}));
+  EXPECT_THAT(ServerSlot("C"), HasSubstr("\"decorBits\": 3"));
+  ASSERT_TRUE(Pump([&] { return std::filesystem::exists(slots / "global.slot"); }));
+  State local(StateSource::Local, {},
+              {{"global", testing_support::ReadFileText(slots / "global.slot").substr(3)}});
+  EXPECT_EQ(local.Global().money[1], 77);
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(slots))
+    if (entry.path().filename().string().starts_with("global.slot.unreadable-"))
+      kept = testing_support::ReadFileText(entry.path()) == garbage;
+  EXPECT_TRUE(kept);
 }
 
 TEST_F(RemoteSaves, ServerDownAtStartRetriesWhileTheLocalCopyKeepsSaving) {
