@@ -159,12 +159,18 @@ void LocalMediator::WriteAll(Pass& pass, std::mutex& io) {
 void LocalMediator::Apply(Pass& pass) {
   if (pass.applied) return;
   pass.applied = true;
+  bool anyWritten = false;
+  bool anyUnreported = false;
   for (const Write& write : pass.writes) {
-    if (write.result.Ok()) continue;
+    if (write.result.Ok()) {
+      anyWritten = true;
+      continue;
+    }
     write.slot->SetDirty(DirtyBitIndex());
     const std::string line = "Slot " + write.slotName + " was not saved: " + write.result.message;
     if (write.result.kind == engine::FileErrorKind::Permission) {
       engine::Log::Exception(line);
+      anyUnreported = true;
       continue;
     }
     const Progress::ErrorType type = Distributor::GetErrorType(write.result);
@@ -173,6 +179,14 @@ void LocalMediator::Apply(Pass& pass) {
     else
       engine::Log::Exception(line);
     if (progress_) progress_->OnError.Invoke(type);
+  }
+  // A refused access is not reported per slot, but a pass that saved nothing must not stay
+  // silent: the player is told once, until a save succeeds again.
+  if (anyWritten) {
+    failureReported_ = false;
+  } else if (anyUnreported && !failureReported_) {
+    failureReported_ = true;
+    if (progress_) progress_->OnError.Invoke(Progress::ErrorType::Unknown);
   }
 }
 

@@ -4,7 +4,9 @@
 // mix, whatever happens to the process. A file that exists but cannot be read or parsed is set
 // aside ("<slot>.slot.unreadable-<unix seconds>") before anything can overwrite it. Every
 // failed write raises the facade's OnError once (DiskFull for no space, Unknown for other I/O
-// failures; a refused access is only logged) and leaves the slot dirty for the next period.
+// failures; a refused access is only logged, but a pass in which every write was refused
+// raises Unknown once, until a write succeeds again) and leaves the slot dirty for the next
+// period.
 #pragma once
 
 #include <cstdint>
@@ -91,6 +93,8 @@ class LocalMediator final : public Mediator {
   // Held by a worker for the whole of a pass, so that SaveNow never races a write.
   std::shared_ptr<std::mutex> io_ = std::make_shared<std::mutex>();
   std::shared_ptr<Pass> inFlight_;
+  /// A pass that wrote nothing was reported; cleared by the next successful write.
+  bool failureReported_ = false;
 };
 
 }  // namespace Data::progress

@@ -243,9 +243,36 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoSpace", ENOSPC, {Progress::ErrorType::DiskFull}, LogLevel::Warning},
         FailureCase{"Quota", EDQUOT, {Progress::ErrorType::DiskFull}, LogLevel::Warning},
         FailureCase{"InputOutput", EIO, {Progress::ErrorType::Unknown}, LogLevel::Exception},
-        // A refused access is not an I/O failure: it is logged, the player is not told.
-        FailureCase{"Refused", EACCES, {}, LogLevel::Exception}),
+        // A refused access is not an I/O failure, but a pass that saved nothing is reported.
+        FailureCase{"Refused", EACCES, {Progress::ErrorType::Unknown}, LogLevel::Exception}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LocalSaves, SavingThatNeverSucceedsIsReportedOnceUntilASaveSucceedsAgain) {
+  Start();
+  progress_->SetElementStep("C", stone_, 1);
+  const auto refusedPass = [&] {
+    FileWriteSeam::FailNext(FileWriteStep::Write, EACCES);
+    FileWriteSeam::FailNext(FileWriteStep::Open, EACCES);
+    progress_->AddMoney(Common::Currency::Soft, 1);
+    SavePeriod();
+  };
+  // Only part of a pass refused: the other slot was saved, nothing to report.
+  FileWriteSeam::FailNext(FileWriteStep::Write, EACCES);
+  progress_->AddMoney(Common::Currency::Soft, 1);
+  SavePeriod();
+  EXPECT_THAT(errors_, IsEmpty());
+  EXPECT_TRUE(fs::exists(slots_ / "C.slot"));
+
+  progress_->SetElementStep("C", stone_, 2);
+  for (int pass = 0; pass < 3; ++pass)
+    refusedPass();
+  EXPECT_THAT(errors_, ElementsAre(Progress::ErrorType::Unknown));
+  SavePeriod();
+  EXPECT_THAT(errors_, ElementsAre(Progress::ErrorType::Unknown));
+  progress_->SetElementStep("C", stone_, 3);
+  refusedPass();
+  EXPECT_THAT(errors_, ElementsAre(Progress::ErrorType::Unknown, Progress::ErrorType::Unknown));
+}
 
 TEST_F(LocalSaves, ASlotChangedWhileItsWriteIsInFlightIsWrittenOnePeriodLater) {
   Start();
