@@ -146,6 +146,18 @@ void RoutineScheduler::Free(uint32_t index) {
   slot.live = false;
   slot.stopRequested = false;
   e.leaf = {};
+  if (e.timed) {
+    e.timed = false;
+    // Timers of ended routines are dropped as they come due; all at once when they are most of
+    // the queues, so that routines stopped in long sleeps do not pile up.
+    const size_t timers = scaledTimers_.size() + realtimeTimers_.size();
+    if (++staleTimers_ > 64 && staleTimers_ * 2 > timers) {
+      auto ended = [this](const Coroutine& c) { return !Alive(c); };
+      scaledTimers_.RemoveIf(ended);
+      realtimeTimers_.RemoveIf(ended);
+      staleTimers_ = 0;
+    }
+  }
   if (e.predicate) e.predicate = nullptr;
   --live_;
   if (slot.generation == std::numeric_limits<uint32_t>::max()) {
@@ -157,17 +169,6 @@ void RoutineScheduler::Free(uint32_t index) {
   // Destroying the root frame destroys the frames of the routines it awaits; their locals'
   // destructors may start or stop routines, so the slot is released first.
   if (root) root.destroy();
-}
-
-std::vector<Coroutine>& RoutineScheduler::QueueFor(RoutineWait::Kind kind) {
-  switch (kind) {
-    case RoutineWait::Kind::EndOfFrame:
-      return endOfFrameQueue_;
-    case RoutineWait::Kind::FixedUpdate:
-      return fixedQueue_;
-    default:
-      return frameQueue_;
-  }
 }
 
 bool RoutineScheduler::SuspendOn(std::coroutine_handle<> leaf, RoutineWait::Kind kind,
@@ -183,7 +184,23 @@ bool RoutineScheduler::SuspendOn(std::coroutine_handle<> leaf, RoutineWait::Kind
   e.kind = kind;
   e.until = until;
   e.waitFrame = time_.frameCount;
-  QueueFor(kind).push_back({running->index, running->generation});
+  const Coroutine c{running->index, running->generation};
+  switch (kind) {
+    case RoutineWait::Kind::Seconds:
+    case RoutineWait::Kind::SecondsRealtime:
+      e.timed = true;
+      (kind == RoutineWait::Kind::Seconds ? scaledTimers_ : realtimeTimers_)
+          .Push(until, nextOrder_++, c);
+      break;
+    case RoutineWait::Kind::EndOfFrame:
+      endOfFrameQueue_.push_back(c);
+      break;
+    case RoutineWait::Kind::FixedUpdate:
+      fixedQueue_.push_back(c);
+      break;
+    default:
+      polled_.push_back({c, nextOrder_++});
+  }
   return true;
 }
 
@@ -223,10 +240,6 @@ bool RoutineScheduler::Ready(uint32_t index, bool& failed) {
   // Waits that began this frame are never over in the same frame.
   if (e.waitFrame >= time_.frameCount) return false;
   switch (e.kind) {
-    case RoutineWait::Kind::Seconds:
-      return time_.time + kTimeTolerance >= e.until;
-    case RoutineWait::Kind::SecondsRealtime:
-      return realtime_() + kTimeTolerance >= e.until;
     case RoutineWait::Kind::Until:
       try {
         return e.predicate();
@@ -272,26 +285,61 @@ void RoutineScheduler::ResumeFrame() {
   detail::tRunningRoutine = running.outer;
   nextFrameBatch_.clear();
 
-  batch_.swap(frameQueue_);
+  // Timers due now, in the order their waits began, merged with the polled conditions. Waits
+  // that begin during the pass go to the queues for a later frame.
+  due_.clear();
+  TakeDue(scaledTimers_, time_.time);
+  TakeDue(realtimeTimers_, realtime_());
+  std::sort(due_.begin(), due_.end(),
+            [](const auto& a, const auto& b) { return a.order < b.order; });
+  size_t nextDue = 0;
+  batch_.swap(polled_);
   kept_.clear();
-  for (const Coroutine& c : batch_) {
+  for (const Polled& p : batch_) {
+    while (nextDue < due_.size() && due_[nextDue].order < p.order)
+      ResumeTimed(due_[nextDue++].item);
+    const Coroutine& c = p.routine;
     if (!Alive(c) || slots_[c.index].stopRequested) continue;
     bool failed = false;
     if (!Ready(c.index, failed)) {
       if (failed)
         Free(c.index);
       else
-        kept_.push_back(c);
+        kept_.push_back(p);
       continue;
     }
     Resume(c.index, entries_[c.index].leaf);
   }
+  while (nextDue < due_.size())
+    ResumeTimed(due_[nextDue++].item);
   batch_.clear();
   if (!kept_.empty()) {
     // Older waits stay ahead of the ones added during this pass.
-    kept_.insert(kept_.end(), frameQueue_.begin(), frameQueue_.end());
-    frameQueue_.swap(kept_);
+    kept_.insert(kept_.end(), polled_.begin(), polled_.end());
+    polled_.swap(kept_);
   }
+}
+
+void RoutineScheduler::TakeDue(TimerQueue<Coroutine>& timers, double now) {
+  taken_.clear();
+  timers.TakeDue(now + kTimeTolerance, taken_);
+  for (const auto& t : taken_) {
+    if (!Alive(t.item)) {
+      --staleTimers_;
+      continue;
+    }
+    Entry& e = entries_[t.item.index];
+    if (e.waitFrame >= time_.frameCount) {
+      timers.Push(t.due, t.order, t.item);  // waits that began this frame end in a later one
+      continue;
+    }
+    e.timed = false;
+    due_.push_back(t);
+  }
+}
+
+void RoutineScheduler::ResumeTimed(const Coroutine& c) {
+  if (Alive(c) && !slots_[c.index].stopRequested) Resume(c.index, entries_[c.index].leaf);
 }
 
 void RoutineScheduler::ResumeAll(std::vector<Coroutine>& queue) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/object_id.h"
 #include "engine/core/routine.h"
+#include "engine/core/timer_queue_private.h"
 
 namespace engine {
 
@@ -62,6 +63,12 @@ class RoutineScheduler {
     int64_t waitFrame = 0;         ///< Frame in which the wait began.
     double until = 0.0;
     std::function<bool()> predicate;  ///< Only for condition waits.
+    bool timed = false;               ///< Has a timer in one of the timer queues.
+  };
+  /// A condition wait, with the order in which its wait began.
+  struct Polled {
+    Coroutine routine;
+    uint64_t order;
   };
 
   bool Alive(const Coroutine& c) const;
@@ -72,7 +79,9 @@ class RoutineScheduler {
   /// False when not yet; `failed` when its condition threw (logged).
   bool Ready(uint32_t index, bool& failed);
   void ResumeAll(std::vector<Coroutine>& queue);
-  std::vector<Coroutine>& QueueFor(RoutineWait::Kind kind);
+  /// Moves the due timers of `timers` to due_, keeping those whose wait began this frame.
+  void TakeDue(TimerQueue<Coroutine>& timers, double now);
+  void ResumeTimed(const Coroutine& c);
 
   const FrameTime& time_;
   std::function<double()> realtime_;
@@ -81,8 +90,17 @@ class RoutineScheduler {
   std::vector<uint32_t> free_;
   size_t live_ = 0;
   std::vector<detail::FrameWait> nextFrameQueue_, nextFrameBatch_;
-  std::vector<Coroutine> frameQueue_, endOfFrameQueue_, fixedQueue_;
-  std::vector<Coroutine> batch_, kept_;  // reused by the routine phase, so it allocates nothing
+  std::vector<Coroutine> endOfFrameQueue_, fixedQueue_;
+  // Timed waits sleep in timer queues (scaled and real time); only condition waits are polled.
+  // Every wait of the routine phase gets an order number when it begins: due timers and polled
+  // conditions resume in that order, as if they stood in one queue.
+  TimerQueue<Coroutine> scaledTimers_, realtimeTimers_;
+  size_t staleTimers_ = 0;  ///< Timers of routines that ended while they slept.
+  uint64_t nextOrder_ = 0;
+  std::vector<Polled> polled_;
+  // Reused by the routine phase, so it allocates nothing.
+  std::vector<Polled> batch_, kept_;
+  std::vector<TimerQueue<Coroutine>::Timer> taken_, due_;
   /// Routine slots by owner, so that destroying many behaviours stays linear.
   std::unordered_map<uint64_t, std::vector<uint32_t>> byOwner_;
 };
