@@ -10,9 +10,12 @@
 #include "engine/application/command_line.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/desktop/desktop_window.h"
+#include "engine/image/png_file.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/storage.h"
 #include "engine/log/log.h"
+#include "engine/render/offscreen_renderer.h"
 #include "engine/time/clock.h"
 #include "engine/web/web_service.h"
 
@@ -25,6 +28,22 @@ constexpr const char* kLogFile = "idle-tower.log";
 
 void OnSignal(int) {
   GameApp::RequestQuit();
+}
+
+/// "WxH" with both sides 1..16384.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X'))
+    return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
 }
 
 void InstallSignalHandlers() {
@@ -64,6 +83,27 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
                          "Trust the certificates in FILE (PEM) for TLS instead of the system's "
                          "(a private game server).",
                          {}});
+  commandLine.AddOption({"frames",
+                         engine::CommandLineValue::Int,
+                         "N",
+                         "Run N frames, then quit (with --screenshot: draw the last one).",
+                         {}});
+  commandLine.AddOption({"headless",
+                         engine::CommandLineValue::None,
+                         "",
+                         "Run without a window, even when a display is there.",
+                         {}});
+  commandLine.AddOption({"screenshot",
+                         engine::CommandLineValue::String,
+                         "FILE",
+                         "Draw the last frame offscreen (no display needed) into FILE (PNG) and "
+                         "quit; after 1 frame unless --seconds or --frames say otherwise.",
+                         {}});
+  commandLine.AddOption({"size",
+                         engine::CommandLineValue::String,
+                         "WxH",
+                         "Size of the window or the screenshot in pixels (default: 540x960).",
+                         {}});
   commandLine.AddOption({"help", engine::CommandLineValue::None, "", "Show this help.", {}});
   const bool ok = commandLine.Parse(argc, argv);
   const std::string program =
@@ -93,6 +133,25 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
     }
     options_.seconds = *seconds;
   }
+  if (commandLine.Has("frames")) {
+    const auto frames = commandLine.GetInt("frames");
+    if (!frames || *frames < 1) {
+      std::fprintf(stderr, "--frames must be a whole number of at least 1.\n");
+      return kUsageError;
+    }
+    options_.frames = *frames;
+  }
+  if (auto size = commandLine.GetString("size")) {
+    if (!ParseSize(*size, options_.width, options_.height)) {
+      std::fprintf(stderr, "--size must be WxH with sides from 1 to 16384, e.g. 540x960.\n");
+      return kUsageError;
+    }
+  }
+  options_.headless = commandLine.Has("headless");
+  if (auto file = commandLine.GetString("screenshot")) {
+    options_.screenshot = *file;
+    if (!options_.seconds && !options_.frames) options_.frames = 1;
+  }
   return std::nullopt;
 }
 
@@ -115,6 +174,38 @@ int GameApp::Run() {
   engine::Storage::Prefs();  // opened now, so that it is saved on quit
   if (options_.caFile) engine::Web()->SetCaFile(std::filesystem::absolute(*options_.caFile));
 
+  // The window (or the offscreen target) comes first, so that the screen's size is known when
+  // the first scene's objects wake up.
+  std::unique_ptr<engine::DesktopWindow> window;
+  std::unique_ptr<engine::OffscreenRenderer> offscreen;
+  if (options_.screenshot) {
+    std::string error;
+    offscreen = engine::OffscreenRenderer::Create(options_.width, options_.height, &error);
+    if (!offscreen) {
+      engine::Log::Error("Cannot draw a screenshot: " + error);
+      engine.Quit();
+      return 1;
+    }
+    engine::Log::Info("Drawing offscreen at " + SizeText(options_.width, options_.height) +
+                      " with " + offscreen->description() + ".");
+  } else if (options_.headless) {
+    engine::Log::Info("Running headless.");
+  } else if (!engine::DesktopWindow::DisplayAvailable()) {
+    engine::Log::Info("No display: running headless.");
+  } else {
+    std::string error;
+    engine::DesktopWindow::Options windowOptions;
+    windowOptions.width = options_.width;
+    windowOptions.height = options_.height;
+    window = engine::DesktopWindow::Open(
+        engine, windowOptions, [] { RequestQuit(); }, &error);
+    if (window)
+      engine::Log::Info("Window of " + SizeText(window->pixelWidth(), window->pixelHeight()) +
+                        " pixels with " + window->description() + ".");
+    else
+      engine::Log::Warning("Cannot open a window (" + error + "); running headless.");
+  }
+
   if (!engine.scenes().LoadBuildList() || engine.scenes().buildList().empty()) {
     engine::Log::Error("Nothing to run: the build list in " + options_.contentRoot.string() +
                        " names no scene.");
@@ -132,21 +223,41 @@ int GameApp::Run() {
   const auto start = clock::now();
   auto last = start;
   auto next = start + frame;
+  int64_t frames = 0;
   while (!quitRequested_.load()) {
-    std::this_thread::sleep_until(next);
+    // Presenting waits for the display when vsync is on; a minimised window may not wait.
+    if (!window || !window->pacesFrames() || engine.paused()) std::this_thread::sleep_until(next);
+    if (window) window->PumpEvents();
+    if (quitRequested_.load()) break;  // the window was closed
     const auto now = clock::now();
     engine.Step(std::chrono::duration<double>(now - last).count());
+    ++frames;
     last = now;
+    if (window && !engine.paused()) window->Present();
     // Keep the cadence, but after a long stall start afresh instead of running to catch up.
     next = std::max(next + frame, now);
     if (options_.seconds && std::chrono::duration<double>(now - start).count() >= *options_.seconds)
       break;
+    if (options_.frames && frames >= *options_.frames) break;
+  }
+  int exitCode = 0;
+  if (offscreen) {
+    offscreen->Render();
+    std::string error;
+    if (engine::PngFile::Write(*options_.screenshot, offscreen->Capture(), &error)) {
+      engine::Log::Info("Screenshot written to " + options_.screenshot->string() + ".");
+    } else {
+      engine::Log::Error("Cannot write the screenshot: " + error);
+      exitCode = 1;
+    }
   }
   engine::Log::Info("Quitting after " + std::to_string(engine.time().frameCount) + " frames.");
   engine.Quit();
   engine::Log::Info("Stopped cleanly.");
+  window.reset();
+  offscreen.reset();
   engine::Log::SetFile({});
-  return 0;
+  return exitCode;
 }
 
 }  // namespace app

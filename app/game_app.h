@@ -1,10 +1,14 @@
 // GameApp: the executable's life: parse the command line, open the data directory and the log
 // file, boot the engine on the content, load the first scene of the build list, run frames in
-// real time at 60 a second, and on --seconds, SIGINT or SIGTERM run the quit sequence so that
-// preferences (and later saves) are written before the process ends.
+// real time at 60 a second, and on --seconds, --frames, SIGINT, SIGTERM or the window closing
+// run the quit sequence so that preferences and saves are written before the process ends.
+// It shows the game in a window when a display is there, runs headless when asked or when none
+// is (then nothing loads SDL's video or GL), and with --screenshot draws the last frame offscreen
+// into a PNG.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +22,11 @@ struct AppOptions {
   /// Certificates (PEM) TLS servers are checked against instead of the system's store.
   std::optional<std::filesystem::path> caFile;
   std::optional<double> seconds;  ///< Run this long, then quit; absent: until a signal.
+  std::optional<int64_t> frames;  ///< Run this many frames, then quit.
+  bool headless = false;          ///< Never open a window, even with a display.
+  std::optional<std::filesystem::path> screenshot;  ///< Draw the last frame into this PNG.
+  int width = 540;                                  ///< Window or screenshot size.
+  int height = 960;
   double framesPerSecond = 60.0;
 };
 

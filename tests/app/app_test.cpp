@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/image/png_file.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,10 +24,28 @@ struct GameRun {
   std::string output;
 };
 
+/// The environment of a machine without any display or GL driver: no X11 or Wayland, and
+/// Mesa's EGL, GLX and DRI drivers pointed at nothing. Library loads are traced into
+/// `traceFile` by the dynamic loader.
+std::vector<std::string> NoDisplayNoGl(const std::filesystem::path& traceFile) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=")) continue;
+    env.emplace_back(entry);
+  }
+  env.push_back("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl.json");
+  env.push_back("__GLX_VENDOR_LIBRARY_NAME=nonexistent");
+  env.push_back("LIBGL_DRIVERS_PATH=/nonexistent");
+  env.push_back("LD_DEBUG=libs");
+  env.push_back("LD_DEBUG_OUTPUT=" + traceFile.string());
+  return env;
+}
+
 /// Runs the game with `args`, its stdout and stderr into a file; `signalAfter` > 0 sends SIGTERM
-/// after that many seconds.
+/// after that many seconds. `env` replaces the environment when given.
 GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::path& outFile,
-                double signalAfter = 0.0) {
+                double signalAfter = 0.0, const std::vector<std::string>* env = nullptr) {
   std::vector<std::string> argv = {TOWER_APP_PATH};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargs;
@@ -38,9 +57,16 @@ GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::pat
   posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::vector<std::string> envCopy = env ? *env : std::vector<std::string>{};
+  std::vector<char*> cenv;
+  for (auto& e : envCopy)
+    cenv.push_back(e.data());
+  cenv.push_back(nullptr);
   pid_t pid = 0;
   GameRun run;
-  if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), environ) != 0) return run;
+  if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), env ? cenv.data() : environ) !=
+      0)
+    return run;
   posix_spawn_file_actions_destroy(&actions);
   if (signalAfter > 0.0) {
     std::this_thread::sleep_for(std::chrono::duration<double>(signalAfter));
@@ -57,8 +83,8 @@ using ::testing::HasSubstr;
 
 TEST(App, RunsTheFirstSceneAndStopsCleanlyAfterSeconds) {
   testing_support::TempDir dir;
-  const GameRun run =
-      RunGame({"--seconds", "0.3", "--data-dir", (dir / "data").string()}, dir / "out.txt");
+  const GameRun run = RunGame(
+      {"--seconds", "0.3", "--headless", "--data-dir", (dir / "data").string()}, dir / "out.txt");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_THAT(run.output, HasSubstr("[Info] Loaded scene \"Scenes/Boot\""));
   EXPECT_THAT(run.output, HasSubstr("[Info] Stopped cleanly."));
@@ -69,7 +95,8 @@ TEST(App, RunsTheFirstSceneAndStopsCleanlyAfterSeconds) {
 
 TEST(App, SigtermRunsTheQuitSequence) {
   testing_support::TempDir dir;
-  const GameRun run = RunGame({"--data-dir", (dir / "data").string()}, dir / "out.txt", 0.5);
+  const GameRun run =
+      RunGame({"--headless", "--data-dir", (dir / "data").string()}, dir / "out.txt", 0.5);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_THAT(run.output, HasSubstr("[Info] Stopped cleanly."));
 }
@@ -83,6 +110,78 @@ TEST(App, HelpAndBadOptions) {
   const GameRun bad = RunGame({"--seconds", "soon"}, dir / "bad.txt");
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_THAT(bad.output, HasSubstr("--seconds"));
+}
+
+TEST(App, NewOptionsAreCheckedBeforeAnythingRuns) {
+  testing_support::TempDir dir;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--size", "100"},
+                                               {"--size", "0x10"},
+                                               {"--size", "10x10x"},
+                                               {"--frames", "0"},
+                                               {"--frames", "many"}}) {
+    const GameRun run = RunGame(args, dir / "out.txt");
+    EXPECT_EQ(run.exitCode, 2) << args[0] << " " << args[1] << ": " << run.output;
+  }
+}
+
+// A loader trace that shows whether any GL, EGL or DRI driver was loaded.
+bool LoadedGl(const std::filesystem::path& traceDir) {
+  for (const auto& entry : std::filesystem::directory_iterator(traceDir)) {
+    const std::string trace = testing_support::ReadFileText(entry.path());
+    for (const char* library : {"libEGL", "libGL.", "libGLX", "libOpenGL", "_dri.so"})
+      if (trace.find(library) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(App, StartsHeadlessWithoutAnyDisplayOrGlDriverAndNeverLoadsGl) {
+  for (const bool asked : {true, false}) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir / "trace");
+    const auto env = NoDisplayNoGl(dir / "trace" / "ld");
+    std::vector<std::string> args = {"--frames", "5", "--data-dir", (dir / "data").string()};
+    if (asked) args.push_back("--headless");
+    const GameRun run = RunGame(args, dir / "out.txt", 0.0, &env);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr(asked ? "[Info] Running headless."
+                                            : "[Info] No display: running headless."));
+    EXPECT_THAT(run.output, HasSubstr("[Info] Stopped cleanly."));
+    EXPECT_FALSE(LoadedGl(dir / "trace")) << "a GL library was loaded";
+  }
+}
+
+TEST(App, AScreenshotWithoutAGlDriverFailsCleanly) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir / "trace");
+  const auto env = NoDisplayNoGl(dir / "trace" / "ld");
+  const GameRun run =
+      RunGame({"--screenshot", (dir / "shot.png").string(), "--data-dir", (dir / "data").string()},
+              dir / "out.txt", 0.0, &env);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("[Error] Cannot draw a screenshot: "));
+  EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
+}
+
+TEST(App, ScreenshotOfTheLastFrameWithNoDisplay) {
+  testing_support::TempDir dir;
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (!std::string_view(*e).starts_with("DISPLAY=") &&
+        !std::string_view(*e).starts_with("WAYLAND_DISPLAY="))
+      env.emplace_back(*e);
+  const auto shot = dir / "shot.png";
+  const GameRun run = RunGame({"--screenshot", shot.string(), "--size", "64x48", "--frames", "3",
+                               "--data-dir", (dir / "data").string()},
+                              dir / "out.txt", 0.0, &env);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("[Info] Drawing offscreen at 64x48 with OpenGL "));
+  EXPECT_THAT(run.output, HasSubstr("[Info] Screenshot written to " + shot.string() + "."));
+  EXPECT_THAT(run.output, HasSubstr("[Info] Stopped cleanly."));
+  std::string error;
+  const auto image = engine::PngFile::Read(shot, &error);
+  ASSERT_TRUE(image) << error;
+  EXPECT_EQ(image->width(), 64);
+  EXPECT_EQ(image->height(), 48);
 }
 
 }  // namespace

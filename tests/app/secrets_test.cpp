@@ -102,7 +102,8 @@ class AppSecrets : public ::testing::Test {
                                      "--ca-file",
                                      services_->CertificateFile().string(),
                                      "--seconds",
-                                     "3"};
+                                     "3",
+                                     "--headless"};
     std::vector<char*> cargs;
     for (auto& a : argv)
       cargs.push_back(a.data());
