@@ -28,11 +28,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* error) {
   if (display == EGL_NO_DISPLAY) return fail(EglError("eglGetPlatformDisplay"));
   EGLint major = 0, minor = 0;
   if (!eglInitialize(display, &major, &minor)) return fail(EglError("eglInitialize"));
-  auto failTerminate = [&](std::string text) {
-    eglTerminate(display);
-    return fail(std::move(text));
-  };
-  if (!eglBindAPI(EGL_OPENGL_API)) return failTerminate(EglError("eglBindAPI"));
+  if (!eglBindAPI(EGL_OPENGL_API)) return fail(EglError("eglBindAPI"));
   const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint configs = 0;
@@ -47,10 +43,10 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* error) {
   // Without a config Mesa still gives a context that draws into framebuffer objects.
   EGLContext context = eglCreateContext(display, configs > 0 ? config : EGL_NO_CONFIG_KHR,
                                         EGL_NO_CONTEXT, contextAttributes);
-  if (context == EGL_NO_CONTEXT) return failTerminate(EglError("eglCreateContext (OpenGL 3.3)"));
+  if (context == EGL_NO_CONTEXT) return fail(EglError("eglCreateContext (OpenGL 3.3)"));
   if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
     eglDestroyContext(display, context);
-    return failTerminate(EglError("eglMakeCurrent"));
+    return fail(EglError("eglMakeCurrent"));
   }
   std::unique_ptr<OffscreenContext> result(new OffscreenContext());
   result->display_ = display;
@@ -64,7 +60,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* error) {
 OffscreenContext::~OffscreenContext() {
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(display_, context_);
-  eglTerminate(display_);
+  // No eglTerminate: it unloads Mesa's driver, which loses memory the driver still points at
+  // (leak checkers report it) and makes the next context load the driver all over again.
 }
 
 }  // namespace engine
