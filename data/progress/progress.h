@@ -184,6 +184,7 @@ class Progress : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
   /// The distribution the balance readiness starts (at once when the balance is already
   /// ready); without one no save source runs.
   void SetDistributionFactory(DistributionFactory factory);
+  bool HasDistributionFactory() const { return static_cast<bool>(distributionFactory_); }
   Distributor* GetDistributor() const { return distributor_.get(); }
   Migrator* GetMigrator() const { return migrator_.get(); }
 

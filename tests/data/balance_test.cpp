@@ -11,11 +11,13 @@
 
 #include "data/content/buildings.h"
 #include "data/content/elements.h"
-#include "data/startup.h"
+#include "data/progress/progress.h"
+#include "data/user/save_destinations.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/io/storage.h"
 #include "engine/web/web_service.h"
+#include "foundation/init/init_framework.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/http_server.h"
 #include "tests/support/temp_dir.h"
@@ -385,13 +387,13 @@ TEST(BalanceDataURL, ContentRelativeFileAddressesBecomeAbsolute) {
             "https://example.org/b.tsv");
 }
 
-TEST_F(BalanceFixture, StartupWaitsForTheGameSheetWhichMatchesTheDefinitions) {
+TEST_F(BalanceFixture, TheGameSheetMatchesTheDefinitionsAndStartsTheSaves) {
   testing_support::TempDir saves;
   engine::Storage::SetDataDirectory(Engine(), saves.Path());
-  engine::GameObject& object = engine::GameObject::Create("Bootstrap");
-  auto* startup = object.AddComponent<Data::Startup>();
-  ASSERT_TRUE(PumpUntil([&] { return startup->IsDone(); }));
-  EXPECT_TRUE(log_.Has(LogLevel::Info, "Waiting for Balance..."));
+  Data::Progress* progress = Data::Progress::Instance();
+  progress->SetDistributionFactory(&User::CreateSaveDistribution);
+  progress->Init();
+  ASSERT_TRUE(PumpUntil([&] { return Common::InitFramework::IsInitialized(*progress); }));
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Balance: Auto-fetching"));
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Balance fetched: True"));
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Progress distributing is started for: [Local,Remote]"));

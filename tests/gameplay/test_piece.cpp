@@ -1,0 +1,3 @@
+#include "tests/gameplay/test_piece.h"
+
+ENGINE_REGISTER_TYPE(gameplay_test::TestPiece, "Tests.TestPiece")

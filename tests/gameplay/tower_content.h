@@ -1,0 +1,78 @@
+// TowerContent: the engine on a content tree of its own: a game scene with the gameplay
+// controller and any number of building scenes made of test pieces of the elements Stone and
+// Wood, each building H units high, 4 wide and 4 deep, its bounds centred above its origin. The
+// progress saves into a temporary data directory with the local slot files only.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/progress/progress.h"
+#include "engine/core/ref.h"
+#include "gameplay/world/building.h"
+#include "gameplay/world/gameplay_controller.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace gameplay_test {
+
+struct PieceSpec {
+  std::string element;  ///< "Stone", "Wood" or "" for none
+  int stepsCount = 1;
+};
+
+struct BuildingSpec {
+  std::string name;
+  float height = 10.0f;
+  /// Sequences of the build order, each of one element's pieces in order.
+  std::vector<std::vector<PieceSpec>> sequences = {{{"Stone", 10}}};
+  bool withBuilding = true;  ///< False: the scene holds no building at all.
+  bool defined = true;       ///< False: left out of the building definitions.
+  /// The definition's elements when they differ from the scene's.
+  std::optional<std::vector<std::vector<PieceSpec>>> definition;
+};
+
+class TowerContent : public testing_support::EngineFixture {
+ protected:
+  TowerContent();
+
+  /// The game scene's extra content: the controller's fields and further root objects.
+  std::string gameControllerFields = R"("minLoadingTimeDuration": 5)";
+  std::vector<std::string> gameObjects;
+
+  void AddBuilding(const BuildingSpec& spec);
+  /// `count` buildings "B00", "B01", ... each 10 high.
+  void AddBuildings(int count);
+  /// Writes the content and starts the engine on it, the data directory set.
+  void Finish();
+  /// A saved global slot owning `owned`; `steps` Stone steps saved on the newest.
+  void WriteSave(const std::vector<std::string>& owned, int stoneSteps = 0);
+  /// The progress saves into the data directory's slot files only (no game server).
+  void UseLocalSaves();
+  /// Single-loads the game scene and steps frames without time until the saved progress is
+  /// loaded (on a worker thread, in real time): the controller is then loading buildings.
+  Gameplay::GameplayController* StartGame();
+  /// Steps frames without time until `done` holds, at most `realSeconds` of real time.
+  bool PumpUntil(const std::function<bool()>& done, double realSeconds = 10.0);
+  /// Steps until the controller reports its start-up done.
+  bool RunUntilInitialized(double limitSeconds = 30.0);
+
+  void WriteResource(const std::string& path, const std::string& json);
+  void WriteScene(const std::string& path, const std::string& json);
+  Data::Element* ElementNamed(const std::string& name);
+  Gameplay::GameplayController* Controller();
+  Gameplay::Building* BuildingNamed(const std::string& name);
+  /// Owned names in order, newest last.
+  const std::vector<std::string>& Owned();
+
+  testing_support::TempDir content_;
+  testing_support::TempDir data_;
+  std::vector<std::string> scenes_;
+  std::vector<BuildingSpec> buildings_;
+};
+
+}  // namespace gameplay_test
