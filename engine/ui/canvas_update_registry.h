@@ -1,0 +1,35 @@
+// CanvasUpdateRegistry: the queues run by each canvas update (Canvas::ForceUpdateCanvases):
+// first every queued layout rebuild (Prelayout, Layout, PostLayout, roots before their
+// descendants), then every queued graphic rebuild (PreRender, LatePreRender). An element is
+// queued at most once per update; one destroyed meanwhile is skipped. Elements queued while
+// the layout queue runs wait for the next update, except graphics queued by a layout.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace engine::ui {
+
+enum class CanvasUpdate : int32_t { Prelayout = 0, Layout = 1, PostLayout = 2, PreRender = 3, LatePreRender = 4 };
+
+/// Implemented by components that rebuild in a canvas update (layout rebuilders, graphics).
+class ICanvasElement {
+ public:
+  virtual ~ICanvasElement() = default;
+  virtual void Rebuild(CanvasUpdate executing) = 0;
+  virtual void LayoutComplete() {}
+  virtual void GraphicUpdateComplete() {}
+};
+
+class CanvasUpdateRegistry {
+ public:
+  /// `element` must also be an ICanvasElement; false when it was queued already.
+  static bool RegisterCanvasElementForLayoutRebuild(Component& element);
+  static bool RegisterCanvasElementForGraphicRebuild(Component& element);
+  static void UnRegisterCanvasElementForRebuild(Component& element);
+  static bool IsRebuildingLayout();
+  static bool IsRebuildingGraphics();
+  /// Runs both queues (the canvas update calls it).
+  static void PerformUpdate();
+};
+
+}  // namespace engine::ui
