@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/game_identity.h"
 #include "engine/application/application.h"
 #include "engine/application/command_line.h"
 #include "engine/core/engine.h"
@@ -22,8 +23,6 @@
 namespace app {
 namespace {
 
-constexpr const char* kCompany = "Tolvenex";
-constexpr const char* kProduct = "IdleTower";
 constexpr const char* kLogFile = "idle-tower.log";
 
 void OnSignal(int) {
@@ -58,11 +57,16 @@ void InstallSignalHandlers() {
 
 std::atomic<bool> GameApp::quitRequested_{false};
 
+GameApp::GameApp() {
+  engine::Application::ResetInstance(GameIdentity());
+}
+
 void GameApp::RequestQuit() {
   quitRequested_.store(true);
 }
 
 std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) {
+  const engine::Application& application = engine::Application::Instance();
   engine::CommandLine commandLine;
   commandLine.AddOption({"seconds",
                          engine::CommandLineValue::Double,
@@ -75,7 +79,8 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
                          engine::CommandLineValue::String,
                          "DIR",
                          "Where preferences, saves and the log are kept (default: "
-                         "$XDG_DATA_HOME/Tolvenex/IdleTower).",
+                         "$XDG_DATA_HOME/" +
+                             application.CompanyName() + "/" + application.ProductName() + ").",
                          {}});
   commandLine.AddOption({"ca-file",
                          engine::CommandLineValue::String,
@@ -156,7 +161,9 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
 }
 
 int GameApp::Run() {
-  const auto dataDir = engine::DataDirectory::Resolve(kCompany, kProduct, options_.dataDir);
+  const engine::Application& application = engine::Application::Instance();
+  const auto dataDir = engine::DataDirectory::Resolve(application.CompanyName(),
+                                                      application.ProductName(), options_.dataDir);
   if (auto created = engine::DataDirectory::Create(dataDir); !created.Ok()) {
     engine::Log::Error("Cannot create the data directory " + dataDir.string() + ": " +
                        created.message);

@@ -32,6 +32,8 @@ struct AppOptions {
 
 class GameApp {
  public:
+  /// Gives the application its identity (app/game_identity.h).
+  GameApp();
   /// Exit code for bad options.
   static constexpr int kUsageError = 2;
 

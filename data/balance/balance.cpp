@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "foundation/init/init_framework.h"
+#include "foundation/remote/data_url.h"
 
 namespace Data {
 
@@ -16,38 +17,11 @@ bool IsBlank(const std::string& text) {
   return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
 }
 
-// Everything but unreserved characters and "/" is escaped, so the path survives as one URL.
-std::string EscapePath(const std::string& path) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string escaped;
-  for (unsigned char c : path) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      escaped += static_cast<char>(c);
-    } else {
-      escaped += '%';
-      escaped += hex[c >> 4];
-      escaped += hex[c & 15];
-    }
-  }
-  return escaped;
-}
-
 }  // namespace
-
-std::string Balance::ResolveDataURL(const std::string& url,
-                                    const std::filesystem::path& contentRoot) {
-  constexpr std::string_view scheme = "file:";
-  if (!url.starts_with(scheme)) return url;
-  const std::string path = url.substr(scheme.size());
-  if (path.empty() || path.front() == '/') return url;
-  const std::filesystem::path absolute =
-      (std::filesystem::absolute(contentRoot) / path).lexically_normal();
-  return "file://" + EscapePath(absolute.generic_string());
-}
 
 void Balance::OnEnable() {
   if (engine::Engine* engine = engine::Engine::Current())
-    dataURL = ResolveDataURL(dataURL, engine->contentRoot());
+    dataURL = Common::ResolveDataURL(dataURL, engine->contentRoot());
   // Added before the enable handler, which may report ready at once.
   readyToken_ =
       OnDataReady.AddListener(*this, [this](bool withFetching) { OnReady(withFetching); });

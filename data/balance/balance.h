@@ -100,10 +100,6 @@ class Balance : public Common::RemoteData<Balance>, public Common::IInitIndicato
   void OnEnable() override;
   void OnDisable() override;
 
-  /// `url` with a content-relative file address made absolute against `contentRoot`.
-  static std::string ResolveDataURL(const std::string& url,
-                                    const std::filesystem::path& contentRoot);
-
  private:
   void OnReady(bool withFetching);
 

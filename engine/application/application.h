@@ -17,12 +17,13 @@
 
 namespace engine {
 
-/// The product's identity; the defaults are the game's own.
+/// The product's identity. The engine knows no game: the program gives it (ResetInstance at
+/// start); until then every member is empty.
 struct ApplicationInfo {
-  std::string identifier = "com.tolvenex.idletower";
-  std::string productName = "IdleTower";
-  std::string companyName = "Tolvenex";
-  std::string version = "0.1.0";
+  std::string identifier;
+  std::string productName;
+  std::string companyName;
+  std::string version;
 };
 
 class Application {
@@ -32,7 +33,7 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  /// The process-wide instance, created with the defaults on first use.
+  /// The process-wide instance, created with an empty identity on first use.
   static Application& Instance();
   /// Replaces the instance with a fresh one (the environment read again). References to the old
   /// one dangle, so only tests and the engine's start call it, with nothing else running.

@@ -107,6 +107,8 @@ TEST(App, HelpAndBadOptions) {
   EXPECT_EQ(help.exitCode, 0);
   for (const char* option : {"--seconds", "--content", "--data-dir", "--help"})
     EXPECT_THAT(help.output, HasSubstr(option));
+  // The default data directory follows the game's identity, which the program gives the engine.
+  EXPECT_THAT(help.output, HasSubstr("$XDG_DATA_HOME/Tolvenex/IdleTower"));
   const GameRun bad = RunGame({"--seconds", "soon"}, dir / "bad.txt");
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_THAT(bad.output, HasSubstr("--seconds"));

@@ -377,16 +377,6 @@ TEST_F(BalanceInCode, ARepeatedElementKeepsItsFirstEntry) {
 
 // --- The address and the game's own content --------------------------------------------------
 
-TEST(BalanceDataURL, ContentRelativeFileAddressesBecomeAbsolute) {
-  EXPECT_EQ(Balance::ResolveDataURL("file:balance.tsv", "/srv/game/content"),
-            "file:///srv/game/content/balance.tsv");
-  EXPECT_EQ(Balance::ResolveDataURL("file:sheets/../b c.tsv", "/srv/content"),
-            "file:///srv/content/b%20c.tsv");
-  EXPECT_EQ(Balance::ResolveDataURL("file:///tmp/x.tsv", "/srv"), "file:///tmp/x.tsv");
-  EXPECT_EQ(Balance::ResolveDataURL("https://example.org/b.tsv", "/srv"),
-            "https://example.org/b.tsv");
-}
-
 TEST_F(BalanceFixture, TheGameSheetMatchesTheDefinitionsAndStartsTheSaves) {
   testing_support::TempDir saves;
   engine::Storage::SetDataDirectory(Engine(), saves.Path());

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace include_check {
@@ -49,7 +52,8 @@ std::optional<size_t> RankOf(const Rules& rules, const std::string& path) {
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
+  for (std::string w; in >> w;)
+    words.push_back(w);
   return words;
 }
 
@@ -79,8 +83,23 @@ std::string Resolve(const fs::path& root, const std::string& file, const std::st
   return fs::path(name).lexically_normal().generic_string();
 }
 
+// Include edges between folders: for each (from, to), the first include that makes it.
+using FolderEdges = std::map<std::pair<std::string, std::string>, Violation>;
+
+bool Nested(const std::string& a, const std::string& b) {
+  return a == b || StartsWithFolder(a, b) || StartsWithFolder(b, a);
+}
+
+// The folder just below the layer's that holds `path` (data/content for
+// data/content/links/x.h); the layer's own folder for a file directly in it.
+std::string ModuleFolder(const std::string& path, const std::string& layer) {
+  const std::string rest = path.substr(layer.size() + 1);
+  const size_t slash = rest.find('/');
+  return slash == std::string::npos ? layer : layer + "/" + rest.substr(0, slash);
+}
+
 void CheckFile(const fs::path& root, const std::string& file, const Rules& rules,
-               std::vector<Violation>& out) {
+               std::vector<Violation>& out, FolderEdges& edges) {
   const std::string subject = Subject(file);
   const std::optional<size_t> rank = RankOf(rules, subject);
   for (const Include& inc : IncludesOf(root / file)) {
@@ -90,9 +109,8 @@ void CheckFile(const fs::path& root, const std::string& file, const Rules& rules
     if (inc.system) {
       for (const Rules::Reserved& r : rules.reserved) {
         if (!inc.name.starts_with(r.prefix)) continue;
-        const bool allowed = std::any_of(r.folders.begin(), r.folders.end(), [&](auto& f) {
-          return StartsWithFolder(subject, f);
-        });
+        const bool allowed = std::any_of(r.folders.begin(), r.folders.end(),
+                                         [&](auto& f) { return StartsWithFolder(subject, f); });
         if (!allowed) fail("only " + r.folders.front() + " may include <" + r.prefix + "...>");
       }
       continue;
@@ -110,10 +128,66 @@ void CheckFile(const fs::path& root, const std::string& file, const Rules& rules
       }
     }
     const std::optional<size_t> targetRank = RankOf(rules, target);
-    if (rank && targetRank && *targetRank > *rank)
+    if (rank && targetRank && *targetRank > *rank) {
       fail("layer " + rules.layers[*rank] + " includes the higher layer " +
            rules.layers[*targetRank]);
+      continue;
+    }
+    // Folders of one layer may use each other in one direction only; tests use everything.
+    if (!rank || !targetRank || *rank != *targetRank || StartsWithFolder(file, "tests")) continue;
+    const std::string from = ModuleFolder(file, rules.layers[*rank]);
+    const std::string to = ModuleFolder(target, rules.layers[*rank]);
+    if (!Nested(from, to))
+      edges.try_emplace({from, to}, Violation{file, inc.line, inc.name, false, {}});
   }
+}
+
+// Every cycle of folders (a strongly connected set of more than one), reported once at the
+// first include that closes it.
+void FindCycles(const FolderEdges& edges, std::vector<Violation>& out) {
+  std::map<std::string, std::vector<std::string>> next;
+  for (const auto& [edge, v] : edges)
+    next[edge.first].push_back(edge.second);
+  std::map<std::string, int> index, low;
+  std::vector<std::string> stack;
+  std::set<std::string> onStack;
+  int counter = 0;
+  std::function<void(const std::string&)> visit = [&](const std::string& at) {
+    index[at] = low[at] = counter++;
+    stack.push_back(at);
+    onStack.insert(at);
+    for (const std::string& to : next[at]) {
+      if (!index.contains(to)) {
+        visit(to);
+        low[at] = std::min(low[at], low[to]);
+      } else if (onStack.contains(to)) {
+        low[at] = std::min(low[at], index[to]);
+      }
+    }
+    if (low[at] != index[at]) return;
+    std::set<std::string> members;
+    std::string member;
+    do {
+      member = stack.back();
+      stack.pop_back();
+      onStack.erase(member);
+      members.insert(member);
+    } while (member != at);
+    if (members.size() < 2) return;
+    std::string names;
+    for (const std::string& m : members)
+      names += (names.empty() ? "" : ", ") + m;
+    for (const auto& [edge, v] : edges) {
+      if (members.contains(edge.first) && members.contains(edge.second)) {
+        Violation cycle = v;
+        cycle.reason = "include cycle between the folders " + names;
+        out.push_back(cycle);
+        return;
+      }
+    }
+  };
+  for (const auto& [from, tos] : next)
+    if (!index.contains(from)) visit(from);
 }
 
 }  // namespace
@@ -167,7 +241,10 @@ std::vector<Violation> Check(const fs::path& root, const Rules& rules) {
   }
   std::sort(files.begin(), files.end());
   std::vector<Violation> violations;
-  for (const std::string& file : files) CheckFile(root, file, rules, violations);
+  FolderEdges edges;
+  for (const std::string& file : files)
+    CheckFile(root, file, rules, violations, edges);
+  FindCycles(edges, violations);
   return violations;
 }
 

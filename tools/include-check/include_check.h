@@ -1,6 +1,7 @@
-// The include check: every source file includes only its own layer and the layers below it, no
-// file outside a module includes that module's private headers, and system headers reserved for
-// one module (GL) are included only there. The rules are data (layers.txt), so that new layers
+// The include check: every source file includes only its own layer and the layers below it,
+// folders of one layer never include each other in a cycle, no file outside a module includes
+// that module's private headers, and system headers reserved for one module (GL) are included
+// only there. The rules are data (layers.txt), so that new layers
 // and modules are covered without changing the checker.
 #pragma once
 

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto violations = include_check::Check(argv[1], *rules);
-  for (const auto& v : violations) std::cerr << include_check::Describe(v) << "\n";
+  for (const auto& v : violations)
+    std::cerr << include_check::Describe(v) << "\n";
   if (!violations.empty()) {
     std::cerr << violations.size() << " include(s) break the layer rules in " << argv[2] << "\n";
     return 1;

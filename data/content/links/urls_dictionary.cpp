@@ -1,10 +1,10 @@
 #include "data/content/links/urls_dictionary.h"
 
-#include "data/balance/balance.h"
 #include "engine/application/application.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "foundation/localisation/unicode_text.h"
+#include "foundation/remote/data_url.h"
 
 namespace Data::Links {
 namespace {
@@ -63,7 +63,7 @@ void UrlsDictionary::OnData(const Common::TabSeparatedTable& table) {
 
 void UrlsDictionary::OnEnable() {
   if (const engine::Engine* engine = engine::Engine::Current())
-    dataURL = Data::Balance::ResolveDataURL(dataURL, engine->contentRoot());
+    dataURL = Common::ResolveDataURL(dataURL, engine->contentRoot());
   RemoteData::OnEnable();
   Refill();
 }

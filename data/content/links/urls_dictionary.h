@@ -5,7 +5,7 @@
 //
 // The sheet's address may be relative to the content root: "file:links.tsv" (a file address
 // whose path does not start with "/") becomes "file:///<absolute content root>/links.tsv" when
-// the asset is enabled (Balance::ResolveDataURL, so both sheets follow one rule).
+// the asset is enabled (Common::ResolveDataURL, so every sheet follows one rule).
 #pragma once
 
 #include <map>

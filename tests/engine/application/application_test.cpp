@@ -199,10 +199,11 @@ TEST(ApplicationInstance, IdentityAndSystemLanguage) {
   environment.Set("LANG", "ru_RU.UTF-8");
   Application::ResetInstance();
   const Application& app = Application::Instance();
-  EXPECT_EQ(app.Identifier(), "com.tolvenex.idletower");
-  EXPECT_EQ(app.ProductName(), "IdleTower");
-  EXPECT_EQ(app.CompanyName(), "Tolvenex");
-  EXPECT_EQ(app.Version(), "0.1.0");
+  // The engine holds no game's identity: the program passes its own in.
+  EXPECT_EQ(app.Identifier(), "");
+  EXPECT_EQ(app.ProductName(), "");
+  EXPECT_EQ(app.CompanyName(), "");
+  EXPECT_EQ(app.Version(), "");
   EXPECT_EQ(app.PlatformName(), "Linux");
   EXPECT_EQ(app.SystemLanguage(), SystemLanguage::Russian);
   EXPECT_EQ(app.UrlOpener(), std::vector<std::string>{"xdg-open"});
@@ -229,7 +230,7 @@ TEST(ApplicationInstance, ResetGivesFreshState) {
 
   Application::ResetInstance();
   const Application& fresh = Application::Instance();
-  EXPECT_EQ(fresh.Identifier(), "com.tolvenex.idletower");
+  EXPECT_EQ(fresh.Identifier(), "");
   EXPECT_TRUE(fresh.IsFocused());
   EXPECT_FALSE(fresh.IsPaused());
   EXPECT_FALSE(fresh.IsQuitRequested());

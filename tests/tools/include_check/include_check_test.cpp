@@ -40,7 +40,8 @@ std::vector<std::string> Found(const std::map<std::string, std::string>& files) 
   testing_support::TempDir dir;
   Plant(dir, files);
   std::vector<std::string> found;
-  for (const auto& v : Check(dir.Path(), TestRules())) found.push_back(include_check::Describe(v));
+  for (const auto& v : Check(dir.Path(), TestRules()))
+    found.push_back(include_check::Describe(v));
   return found;
 }
 
@@ -110,6 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
               {"engine/graphics/mesh.cpp", "#include <GL/gl.h>\n#include <glm/glm.hpp>\n"}},
              {"engine/graphics/mesh.cpp:1: #include <GL/gl.h>: only engine/render may include "
               "<GL/...>"}},
+        Case{"FoldersOfOneLayerIncludeEachOtherInOneDirectionOnly",
+             {{"data/balance/balance.cpp", "#include \"data/content/element.h\"\n"},
+              {"data/content/element.h", kEngineHeader},
+              {"data/content/links/urls.cpp", "#include \"data/balance/balance.h\"\n"},
+              {"data/balance/balance.h", kEngineHeader},
+              // Nested folders and tests form no cycle.
+              {"data/progress/state.cpp", "#include \"data/progress/slots/slot.h\"\n"},
+              {"data/progress/slots/slot.cpp", "#include \"data/progress/state.h\"\n"},
+              {"tests/data/content/x_test.cpp", "#include \"data/balance/balance.h\"\n"}},
+             {"data/balance/balance.cpp:1: #include \"data/content/element.h\": include cycle "
+              "between the folders data/balance, data/content"}},
         Case{"BuildTreesAndHiddenFoldersAreSkipped",
              {{"build/release/foundation/x.cpp", "#include \"app/a.h\"\n"},
               {".git/foundation/x.cpp", "#include \"app/a.h\"\n"}},
@@ -119,8 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IncludeCheckRules, RejectUnknownLinesWithTheirNumber) {
   std::string error;
   EXPECT_FALSE(ParseRules("layer engine\nlayers data\n", error));
-  EXPECT_EQ(error, "line 2: expected \"layer <folder>\" or \"reserve <prefix> <folder>...\", "
-                   "got \"layers data\"");
+  EXPECT_EQ(error,
+            "line 2: expected \"layer <folder>\" or \"reserve <prefix> <folder>...\", "
+            "got \"layers data\"");
   EXPECT_FALSE(ParseRules("# nothing\n", error));
   EXPECT_EQ(error, "no layer given");
 }
