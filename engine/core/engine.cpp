@@ -149,17 +149,23 @@ void Engine::RunInvokes() {
 
 void Engine::PostToMainThread(std::function<void()> call) {
   std::lock_guard lock(postedMutex_);
-  posted_.push_back(std::move(call));
+  posted_.push_back({{}, std::move(call)});
+}
+
+void Engine::PostToMainThread(const Object& owner, std::function<void()> call) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back({owner.id(), std::move(call)});
 }
 
 void Engine::RunPosted() {
-  std::vector<std::function<void()>> calls;
+  std::vector<Posted> calls;
   {
     std::lock_guard lock(postedMutex_);
     calls.swap(posted_);
   }
-  for (auto& call : calls)
-    GuardedCall("A main-thread call", call);
+  for (auto& posted : calls)
+    if (!posted.owner || ObjectTable::Find(posted.owner))
+      GuardedCall("A main-thread call", posted.call);
 }
 
 int Engine::AddFrameHook(std::function<void()> hook) {

@@ -57,6 +57,8 @@ class Engine {
 
   /// Thread-safe: `call` runs on the main thread in the next frame's routine phase.
   void PostToMainThread(std::function<void()> call);
+  /// As above, bound to `owner` (alive when posting): dropped if it has been freed by then.
+  void PostToMainThread(const Object& owner, std::function<void()> call);
   /// Runs every frame in the routine phase, after routines and delayed calls (web pumps, tasks).
   int AddFrameHook(std::function<void()> hook);
   void RemoveFrameHook(int id);
@@ -131,7 +133,11 @@ class Engine {
   std::vector<ObjectId> destroyQueue_;
   std::vector<Invoke> invokes_;
   std::mutex postedMutex_;
-  std::vector<std::function<void()>> posted_;
+  struct Posted {
+    ObjectId owner;  ///< Null for none.
+    std::function<void()> call;
+  };
+  std::vector<Posted> posted_;
   struct Hook {
     int id;
     std::function<void()> call;

@@ -1,6 +1,9 @@
 #include "engine/core/object_id.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -15,6 +18,7 @@ struct Table {
   std::vector<Slot> slots{Slot{}};  // index 0 is never handed out
   std::vector<uint32_t> free;
   size_t live = 0;
+  std::thread::id mainThread;  ///< Set when the first object is added to an empty table.
 };
 
 Table& TheTable() {
@@ -22,10 +26,24 @@ Table& TheTable() {
   return table;
 }
 
+// Debug and sanitizer builds stop at the first use off the main thread: the table (and so every
+// Ref) is unsynchronised, and such a use is a race even when it happens to work.
+#ifdef NDEBUG
+void CheckThread(const Table&) {}
+#else
+void CheckThread(const Table& t) {
+  if (t.live == 0 || std::this_thread::get_id() == t.mainThread) return;
+  std::fputs("engine: an engine object or Ref was used off the main thread\n", stderr);
+  std::abort();
+}
+#endif
+
 }  // namespace
 
 ObjectId ObjectTable::Add(Object* object) {
   Table& t = TheTable();
+  if (t.live == 0) t.mainThread = std::this_thread::get_id();
+  CheckThread(t);
   uint32_t index;
   if (!t.free.empty()) {
     index = t.free.back();
@@ -41,6 +59,7 @@ ObjectId ObjectTable::Add(Object* object) {
 
 void ObjectTable::Remove(ObjectId id) {
   Table& t = TheTable();
+  CheckThread(t);
   if (id.index >= t.slots.size()) return;
   Slot& slot = t.slots[id.index];
   if (slot.generation != id.generation || !slot.object) return;
@@ -54,6 +73,7 @@ void ObjectTable::Remove(ObjectId id) {
 
 Object* ObjectTable::Find(ObjectId id) {
   Table& t = TheTable();
+  CheckThread(t);
   if (id.index >= t.slots.size()) return nullptr;
   const Slot& slot = t.slots[id.index];
   return slot.generation == id.generation ? slot.object : nullptr;

@@ -21,7 +21,8 @@ struct ObjectId {
   constexpr uint64_t Value() const { return (uint64_t{generation} << 32) | index; }
 };
 
-/// The table of live objects. Main thread only: objects are created and freed there.
+/// The table of live objects. Main thread only: objects are created and freed there (debug and
+/// sanitizer builds abort on a use from another thread while any object lives).
 class ObjectTable {
  public:
   static ObjectId Add(Object* object);

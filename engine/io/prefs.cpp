@@ -5,11 +5,13 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/data_directory.h"
 #include "engine/io/file_write.h"
 #include "engine/log/log.h"
+#include "engine/tasks/worker_pool.h"
 
 namespace engine {
 namespace {
@@ -65,11 +67,46 @@ bool SameValue(const V& a, const V& b) {
 
 }  // namespace
 
+// The file's one writer: one write at a time, and never back to an older text.
+class Prefs::Writer {
+ public:
+  FileResult Write(uint64_t sequence, const std::filesystem::path& directory,
+                   const std::filesystem::path& file, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    if (sequence <= landed_) return {};  // a newer text is already in the file
+    FileResult result = DataDirectory::Create(directory);
+    if (result.Ok()) result = WriteFileAtomic(file, text);
+    if (result.Ok()) landed_ = sequence;
+    return result;
+  }
+  void Finish(uint64_t sequence, FileResult result) {
+    std::lock_guard lock(mutex_);
+    finished_ = sequence;
+    result_ = std::move(result);
+  }
+  /// The outcome of background write `sequence` once it has ended.
+  std::optional<FileResult> Outcome(uint64_t sequence) {
+    std::lock_guard lock(mutex_);
+    if (finished_ != sequence) return std::nullopt;
+    return result_;
+  }
+
+ private:
+  std::mutex mutex_;
+  uint64_t landed_ = 0;
+  uint64_t finished_ = 0;
+  FileResult result_;
+};
+
 Prefs::Prefs(std::filesystem::path directory)
-    : directory_(std::move(directory)), file_(directory_ / kFileName) {
+    : directory_(std::move(directory)),
+      file_(directory_ / kFileName),
+      writer_(std::make_shared<Writer>()) {
   RemoveStaleTemporaryFiles(directory_, kFileName);
   Load();
 }
+
+Prefs::~Prefs() = default;
 
 void Prefs::Load() {
   ReadFileResult read = ReadFile(file_);
@@ -181,8 +218,7 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
   Put(key, std::string(value));
 }
 
-FileResult Prefs::Save() {
-  if (!dirty_) return {};
+std::string Prefs::Text() const {
   json doc = {{kInts, json::object()}, {kFloats, json::object()}, {kStrings, json::object()}};
   for (const auto& [key, value] : values_) {
     if (const auto* i = std::get_if<int32_t>(&value))
@@ -192,13 +228,22 @@ FileResult Prefs::Save() {
     else
       doc[kStrings][key] = std::get<std::string>(value);
   }
-  const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
 
-  FileResult result = DataDirectory::Create(directory_);
-  if (result.Ok()) result = WriteFileAtomic(file_, text);
+void Prefs::Failed(const FileResult& result) {
+  Log::Error("Prefs: save failed (" + std::string(FileErrorKindName(result.kind)) +
+             "): " + result.message + "; the changes are kept in memory");
+  dirty_ = true;
+}
+
+FileResult Prefs::Save() {
+  // A background write not confirmed yet may still fail: this text supersedes it.
+  if (!dirty_ && background_ == 0) return {};
+  background_ = 0;
+  FileResult result = writer_->Write(++lastSequence_, directory_, file_, Text());
   if (!result.Ok()) {
-    Log::Error("Prefs: save failed (" + std::string(FileErrorKindName(result.kind)) +
-               "): " + result.message + "; the changes are kept in memory");
+    Failed(result);
     return result;
   }
   dirty_ = false;
@@ -207,13 +252,39 @@ FileResult Prefs::Save() {
   return result;
 }
 
+void Prefs::CollectBackground(double nowMonotonicSeconds) {
+  if (background_ == 0) return;
+  const std::optional<FileResult> outcome = writer_->Outcome(background_);
+  if (!outcome) return;
+  background_ = 0;
+  if (outcome->Ok()) {
+    retryDelay_ = kSaveDelaySeconds;
+    return;
+  }
+  Failed(*outcome);
+  retryDelay_ = std::min(retryDelay_ * 2, kMaxRetrySeconds);
+  dueAt_ = nowMonotonicSeconds + retryDelay_;
+}
+
 void Prefs::SaveIfDue(double nowMonotonicSeconds) {
-  if (!dirty_) return;
+  CollectBackground(nowMonotonicSeconds);
+  if (!dirty_ || background_ != 0) return;
   if (!dueAt_) {
     dueAt_ = nowMonotonicSeconds + kSaveDelaySeconds;
     return;
   }
   if (nowMonotonicSeconds < *dueAt_) return;
+  if (pool_) {
+    const uint64_t sequence = ++lastSequence_;
+    background_ = sequence;
+    dirty_ = false;
+    dueAt_.reset();
+    pool_->Submit(
+        [writer = writer_, sequence, directory = directory_, file = file_, text = Text()] {
+          writer->Finish(sequence, writer->Write(sequence, directory, file, text));
+        });
+    return;
+  }
   if (Save().Ok()) return;
   retryDelay_ = std::min(retryDelay_ * 2, kMaxRetrySeconds);
   dueAt_ = nowMonotonicSeconds + retryDelay_;

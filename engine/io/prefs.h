@@ -2,7 +2,10 @@
 // memory; written atomically to "prefs.json" in the data directory by Save(), and by
 // SaveIfDue() once changes are a second old. A key holds one type at a time: setting it with
 // another type replaces it, and getting it as another type returns the default. Main thread
-// only.
+// only; with WriteInBackground, SaveIfDue takes the text on the main thread and a worker writes
+// it, so the frame never waits for the disk. Every text carries a sequence number and the file
+// only ever moves to a newer one: a background write that starts after a newer text landed (a
+// synchronous Save on pause or quit) is skipped, and Save waits for a write under way.
 //
 // File format: {"ints": {key: integer}, "floats": {key: number}, "strings": {key: string}}.
 // Floats are written as numbers that read back bit-exact; non-finite ones as the strings
@@ -15,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +27,8 @@
 #include "engine/io/file_error.h"
 
 namespace engine {
+
+class WorkerPool;
 
 class Prefs {
  public:
@@ -34,8 +40,12 @@ class Prefs {
 
   /// Loads `directory`/prefs.json when it exists; the directory is created on the first save.
   explicit Prefs(std::filesystem::path directory);
+  ~Prefs();
   Prefs(const Prefs&) = delete;
   Prefs& operator=(const Prefs&) = delete;
+
+  /// From now on SaveIfDue hands its writes to `pool` (which must outlive the writes queued).
+  void WriteInBackground(WorkerPool& pool) { pool_ = &pool; }
 
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
@@ -48,22 +58,30 @@ class Prefs {
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   void SetString(std::string_view key, std::string_view value);
 
-  /// Writes every value now when anything changed since the last successful save. A failure is
+  /// Writes every value now when anything changed since the last successful save (or a
+  /// background write has not been confirmed yet), after any write under way. A failure is
   /// logged as an error and the prefs stay dirty.
   FileResult Save();
-  /// True when memory holds changes the file does not.
+  /// True when memory holds changes the file does not (a background write under way counts as
+  /// done until it fails).
   bool Dirty() const { return dirty_; }
   /// Called every frame with the monotonic clock: saves once the prefs have been dirty for
   /// kSaveDelaySeconds, counted from the first call that saw them dirty. After a failed save
-  /// the next try waits twice as long as the last, up to kMaxRetrySeconds.
+  /// (a background one is seen at the next call, logged there) the next try waits twice as
+  /// long as the last, up to kMaxRetrySeconds. One background write at a time.
   void SaveIfDue(double nowMonotonicSeconds);
 
   const std::filesystem::path& FilePath() const { return file_; }
 
  private:
   using Value = std::variant<int32_t, float, std::string>;
+  class Writer;
 
   void Load();
+  std::string Text() const;
+  /// Main thread: takes the outcome of a finished background write.
+  void CollectBackground(double nowMonotonicSeconds);
+  void Failed(const FileResult& result);
   void Put(std::string_view key, Value value);
   template <typename T>
   const T* Find(std::string_view key) const;
@@ -74,6 +92,10 @@ class Prefs {
   bool dirty_ = false;
   std::optional<double> dueAt_;
   double retryDelay_ = kSaveDelaySeconds;
+  WorkerPool* pool_ = nullptr;
+  std::shared_ptr<Writer> writer_;  // shared with the writes queued on workers
+  uint64_t lastSequence_ = 0;
+  uint64_t background_ = 0;  ///< Sequence of the background write not yet collected; 0: none.
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/io/prefs.h"
 #include "engine/io/secure_store.h"
 #include "engine/log/log.h"
+#include "engine/tasks/worker_pool.h"
 
 namespace engine {
 namespace {
@@ -51,6 +52,8 @@ Prefs& Storage::Prefs() {
   if (!service.prefs) {
     service.prefs = std::make_unique<engine::Prefs>(service.directory);
     engine::Prefs* prefs = service.prefs.get();
+    // The frame never waits for the disk; pause and quit still write at once.
+    prefs->WriteInBackground(WorkerPool::Shared());
     engine.AddFrameHook([prefs, &engine] { prefs->SaveIfDue(engine.realtimeSinceStartup()); });
     engine.AddApplicationListener([prefs](bool paused, bool quitting) {
       if ((paused || quitting) && prefs->Dirty()) prefs->Save();

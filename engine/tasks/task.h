@@ -19,6 +19,11 @@
 //   coroutines that never end are not reclaimed.
 // - Routine waits (NextFrame, WaitForSeconds, WaitUntil, ...) belong to routines: a task body
 //   that awaits one does not compile. Use Delay.
+// - A task coroutine can be bound to an owner, an engine object: a member coroutine of an
+//   engine object is bound to that object (`this`), any other to the object of a TaskOwner
+//   argument. Once the owner has been freed, the coroutine never resumes: where it would, its
+//   frame is destroyed instead (locals' destructors run) and its task ends canceled. So code
+//   after a co_await may use the owner without checking it first.
 #pragma once
 
 #include <coroutine>
@@ -29,6 +34,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/tasks/task_canceled.h"
 #include "engine/tasks/task_scheduler.h"
@@ -42,7 +48,28 @@ class AsyncOperation;
 template <class T = void>
 class Task;
 
+/// Passed to a task coroutine (at any position), binds it to `owner` (see above).
+struct TaskOwner {
+  explicit TaskOwner(const Object& owner) : id(owner.id()) {}
+  ObjectId id;
+};
+
 namespace detail {
+
+/// The owner a task coroutine's arguments name: a TaskOwner, else the object of a member
+/// coroutine of an engine object (its first argument); none otherwise.
+template <class First, class... Rest>
+ObjectId TaskOwnerOf(const First& first, const Rest&... rest) {
+  ObjectId owner;
+  auto take = [&owner]<class A>(const A& argument) {
+    if constexpr (std::is_same_v<A, TaskOwner>) owner = argument.id;
+  };
+  take(first);
+  (take(rest), ...);
+  if constexpr (std::is_base_of_v<Object, First>)
+    if (!owner) owner = first.id();
+  return owner;
+}
 
 template <class A>
 inline constexpr bool kIsRoutineWait =
@@ -64,6 +91,16 @@ struct TaskAwaiter {
       return SuspendRoutine(awaiting, RoutineWait{RoutineWait::Kind::Until, 0.0,
                                                   [s = state] { return s->IsCompleted(); }});
     } else {
+      if constexpr (requires { P::Abandon(awaiting); }) {
+        if (const ObjectId owner = awaiting.promise().Owner()) {
+          return state->AddContinuation([awaiting, owner] {
+            if (ObjectTable::Find(owner))
+              awaiting.resume();
+            else
+              P::Abandon(awaiting);
+          });
+        }
+      }
       const std::coroutine_handle<> resume = awaiting;
       return state->AddContinuation([resume] { resume.resume(); });
     }
@@ -109,6 +146,22 @@ class TaskPromiseBase {
     void await_resume() const noexcept {}
   };
 
+  TaskPromiseBase() = default;
+  template <class First, class... Rest>
+  explicit TaskPromiseBase(const First& first, const Rest&... rest)
+      : owner_(TaskOwnerOf(first, rest...)) {}
+
+  /// The object this coroutine is bound to; null for none.
+  ObjectId Owner() const { return owner_; }
+  /// Ends a suspended coroutine whose owner is gone: its frame is destroyed without resuming,
+  /// then its task completes canceled.
+  template <class P>
+  static void Abandon(std::coroutine_handle<P> frame) noexcept {
+    auto state = std::move(static_cast<TaskPromiseBase&>(frame.promise()).state_);
+    frame.destroy();
+    state->TrySetCanceled();
+  }
+
   std::suspend_never initial_suspend() const noexcept { return {}; }
   FinalAwaiter final_suspend() const noexcept { return {}; }
   void unhandled_exception() noexcept { error_ = std::current_exception(); }
@@ -124,11 +177,13 @@ class TaskPromiseBase {
   std::shared_ptr<TaskState<T>> state_ = std::make_shared<TaskState<T>>();
   std::exception_ptr error_;
   TaskFrame frame_;
+  ObjectId owner_;
 };
 
 template <class T>
 class TaskPromise : public TaskPromiseBase<T> {
  public:
+  using TaskPromiseBase<T>::TaskPromiseBase;
   Task<T> get_return_object();
   void return_value(T value) { value_.emplace(std::move(value)); }
 
@@ -154,6 +209,7 @@ class TaskPromise : public TaskPromiseBase<T> {
 template <>
 class TaskPromise<void> : public TaskPromiseBase<void> {
  public:
+  using TaskPromiseBase<void>::TaskPromiseBase;
   Task<void> get_return_object();
   void return_void() const noexcept {}
 

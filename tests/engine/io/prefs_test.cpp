@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/io/file_write_seam.h"
+#include "engine/tasks/worker_pool.h"
 #include "tests/support/file_text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
@@ -230,6 +232,70 @@ TEST_F(PrefsTest, AFailedSaveIsLoggedStaysDirtyAndIsRetriedLater) {
   EXPECT_FALSE(prefs.Dirty());
   EXPECT_EQ(Prefs(data).GetInt("a"), 2);
   EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+}
+
+// A worker that runs nothing until the test opens the gate.
+struct GatedPool {
+  GatedPool() {
+    pool.Submit([gate = opened.get_future().share()] { gate.wait(); });
+  }
+  ~GatedPool() { Open(); }
+  void Open() {
+    if (!isOpen) opened.set_value();
+    isOpen = true;
+    pool.WaitIdle();
+  }
+  engine::WorkerPool pool{1};
+  std::promise<void> opened;
+  bool isOpen = false;
+};
+
+TEST_F(PrefsTest, BackgroundSavesLeaveTheFrameAndNeverLandAnOlderText) {
+  const fs::path file = data / "prefs.json";
+  GatedPool worker;
+  Prefs prefs(data);
+  prefs.WriteInBackground(worker.pool);
+  prefs.SetInt("a", 1);
+  prefs.SaveIfDue(10.0);
+  prefs.SaveIfDue(11.0);  // handed to the worker, which is busy
+  EXPECT_FALSE(prefs.Dirty());
+  EXPECT_FALSE(fs::exists(file));
+
+  // Pausing writes the newer text at once; the older one, written later, must not replace it.
+  prefs.SetInt("a", 2);
+  ASSERT_TRUE(prefs.Save().Ok());
+  EXPECT_EQ(Prefs(data).GetInt("a"), 2);
+  worker.Open();
+  EXPECT_EQ(Prefs(data).GetInt("a"), 2);
+  prefs.SaveIfDue(12.0);
+  EXPECT_FALSE(prefs.Dirty());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(PrefsTest, AFailedBackgroundSaveIsLoggedOnTheMainThreadAndRetried) {
+  engine::WorkerPool pool(1);
+  Prefs prefs(data);
+  prefs.WriteInBackground(pool);
+  prefs.SetInt("a", 1);
+  prefs.SaveIfDue(10.0);
+  engine::FileWriteSeam::FailNext(engine::FileWriteStep::Write, ENOSPC);
+  prefs.SaveIfDue(11.0);
+  pool.WaitIdle();
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);  // seen at the next frame
+  prefs.SaveIfDue(11.5);
+  EXPECT_TRUE(prefs.Dirty());
+  EXPECT_TRUE(log.HasPart(LogLevel::Error, "Prefs: save failed (NoSpace): write "));
+
+  // The retry waits twice the delay, counted from the frame that saw the failure.
+  prefs.SaveIfDue(13.4);
+  pool.WaitIdle();
+  EXPECT_FALSE(fs::exists(data / "prefs.json"));
+  prefs.SaveIfDue(13.5);
+  pool.WaitIdle();
+  prefs.SaveIfDue(13.6);
+  EXPECT_FALSE(prefs.Dirty());
+  EXPECT_EQ(Prefs(data).GetInt("a"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
 TEST_F(PrefsTest, AnUnreadableFileIsSetAsideLoggedAndReplaced) {

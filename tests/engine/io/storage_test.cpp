@@ -4,6 +4,7 @@
 
 #include "engine/io/prefs.h"
 #include "engine/io/secure_store.h"
+#include "engine/tasks/worker_pool.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,6 +22,7 @@ TEST_F(StorageTest, PrefsAreSavedASecondAfterAChange) {
   RunFor(0.5);
   EXPECT_FALSE(Saved("a"));
   RunFor(0.6);
+  engine::WorkerPool::Shared().WaitIdle();  // written off the frame thread
   EXPECT_TRUE(Saved("a"));
 }
 
