@@ -7,6 +7,7 @@ ARGS        ?=
 DEPS_FILE   := deps/debian-packages.txt
 RELEASE_DIR := $(BUILD_DIR)/release
 ASAN_DIR    := $(BUILD_DIR)/asan
+CLANG_DIR   := $(BUILD_DIR)/clang
 SUDO        := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 APP         := $(RELEASE_DIR)/app/idle-tower
 SERVICES    := $(RELEASE_DIR)/tools/local-services/local-services
@@ -19,7 +20,8 @@ RUN_GAME    ?= $(APP) --content content --ca-file $(SERVICES_DIR)/tls/cert.pem $
 LAUNCHER    := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps build build-asan run test test-release test-asan bench format clean
+.PHONY: deps build build-asan build-clang run test test-release test-asan test-clang bench format \
+        clean
 
 deps:
 	@missing=""; \
@@ -38,11 +40,19 @@ $(RELEASE_DIR)/build.ninja:
 $(ASAN_DIR)/build.ninja:
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOWER_SANITIZE=ON $(LAUNCHER)
 
+# The same sources with clang, kept apart from `make test` (it would double CI's time).
+$(CLANG_DIR)/build.ninja:
+	cmake -S . -B $(CLANG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++-14 $(LAUNCHER)
+
 build: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 build-asan: deps $(ASAN_DIR)/build.ninja
 	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+build-clang: deps $(CLANG_DIR)/build.ninja
+	cmake --build $(CLANG_DIR) -j $(JOBS)
 
 # `make run` starts the local services (game server and web API stand-ins on loopback), waits
 # for them to be ready, runs the game against them and always stops them afterwards.
@@ -66,6 +76,9 @@ test-asan: build-asan
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 test: test-release test-asan
+
+test-clang: build-clang
+	cd $(CLANG_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@for b in $(RELEASE_DIR)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

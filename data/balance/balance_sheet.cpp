@@ -22,7 +22,7 @@ namespace {
 using Common::TabSeparatedTable;
 using Row = std::vector<std::string>;
 
-constexpr int kColA = 0, kColB = 1, kColE = 4, kColH = 7, kColK = 10, kColL = 11;
+constexpr int kColA = 0, kColB = 1, kColE = 4, kColK = 10, kColL = 11;
 
 std::string Number(int64_t n) {
   return std::to_string(n);
@@ -115,11 +115,6 @@ struct CellType<double> {
   static std::optional<double> Parse(std::string_view t, std::string& e) {
     return ParseDouble(t, e);
   }
-};
-template <>
-struct CellType<float> {
-  static constexpr const char* name = "Single";
-  static std::optional<float> Parse(std::string_view t, std::string& e) { return ParseFloat(t, e); }
 };
 template <>
 struct CellType<int32_t> {

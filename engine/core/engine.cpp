@@ -240,8 +240,8 @@ void Engine::SetPaused(bool paused) {
         GuardedCall("OnApplicationPause", [&] { a.OnApplicationPause(paused); });
       });
   const auto listeners = appListeners_;
-  for (const auto& [id, l] : listeners)
-    GuardedCall("An application listener", [&] { l(paused, false); });
+  for (const auto& listener : listeners)
+    GuardedCall("An application listener", [&] { listener.second(paused, false); });
 }
 
 void Engine::SetFocused(bool focused) {
@@ -270,8 +270,8 @@ void Engine::Quit() {
   FlushDestroyed();
   resources_->DisableAll();
   const auto listeners = appListeners_;
-  for (const auto& [id, l] : listeners)
-    GuardedCall("An application listener", [&] { l(false, true); });
+  for (const auto& listener : listeners)
+    GuardedCall("An application listener", [&] { listener.second(false, true); });
 }
 
 // Time facade.

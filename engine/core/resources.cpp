@@ -175,17 +175,19 @@ std::vector<Object*> Resources::LoadAll(std::string_view folder, const TypeInfo&
 }
 
 void Resources::DisableAll() {
-  for (auto& [path, asset] : cache_) {
+  for (auto& entry : cache_) {
+    DataAsset* asset = entry.second.get();
     if (!asset || !asset->enabled_) continue;
     asset->enabled_ = false;
-    CallAsset(*asset, "OnDisable", [&] { asset->OnDisable(); });
+    CallAsset(*asset, "OnDisable", [asset] { asset->OnDisable(); });
   }
 }
 
 void Resources::UnloadAll() {
   DisableAll();
-  for (auto& [path, asset] : cache_)
-    if (asset) CallAsset(*asset, "OnDestroy", [&] { asset->OnDestroy(); });
+  for (auto& entry : cache_)
+    if (DataAsset* asset = entry.second.get())
+      CallAsset(*asset, "OnDestroy", [asset] { asset->OnDestroy(); });
   cache_.clear();
 }
 
