@@ -3,6 +3,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/log/log_text.h"
+
 namespace engine {
 namespace {
 
@@ -39,7 +41,10 @@ std::string_view LogLevelName(LogLevel level) {
   return "Info";
 }
 
-void Log::Write(LogLevel level, std::string_view message) {
+void Log::Write(LogLevel level, std::string_view raw) {
+  // Escaped before the lock: the log stays valid UTF-8, one line per message.
+  const std::string line = LogText(raw);
+  const std::string_view message = line;
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   const std::string_view name = LogLevelName(level);

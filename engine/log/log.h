@@ -1,5 +1,6 @@
 // Log: the engine's one log. Every line goes to stderr (with a level prefix), to the log file
-// when one is open, and to the single hook; any thread may log.
+// when one is open, and to the single hook; any thread may log. Messages are escaped first
+// (LogText): a line is valid UTF-8 and holds no control character.
 #pragma once
 
 #include <cstdio>
