@@ -26,7 +26,14 @@ SecureStore::SecureStore(std::filesystem::path directory)
 
 void SecureStore::Load() {
   struct stat info {};
-  if (::stat(file_.c_str(), &info) == 0 && (info.st_mode & 0077) != 0) {
+  const bool exists = ::stat(file_.c_str(), &info) == 0;
+  // Anything but a file (a directory, a pipe that would block the read) is never chmodded nor
+  // read: the secrets of this run stay in memory.
+  if (exists && !S_ISREG(info.st_mode)) {
+    Log::Error("SecureStore: " + file_.string() + " is not a regular file; starting empty");
+    return;
+  }
+  if (exists && (info.st_mode & 0077) != 0) {
     if (::chmod(file_.c_str(), kFileMode) == 0)
       Log::Warning("SecureStore: " + file_.string() + " was readable by others; now 0600");
     else

@@ -73,6 +73,22 @@ TEST_F(SecureStoreTest, AFileOthersCouldReadIsNarrowedOnLoad) {
   EXPECT_TRUE(log.HasPart(LogLevel::Warning, "was readable by others"));
 }
 
+TEST_F(SecureStoreTest, ADirectoryInItsPlaceIsAnErrorAndKeepsItsMode) {
+  fs::create_directories(file / "inside");
+  ASSERT_EQ(::chmod(file.c_str(), 0755), 0);
+
+  SecureStore store(data);
+
+  EXPECT_EQ(ModeOf(file), 0755u);
+  EXPECT_TRUE(log.Has(LogLevel::Error,
+                      "SecureStore: " + file.string() + " is not a regular file; starting empty"));
+  EXPECT_FALSE(log.HasPart(LogLevel::Warning, "was readable by others"));
+  // Secrets of this run stay in memory; the directory is left as it was.
+  EXPECT_FALSE(store.Set("session", "token").Ok());
+  EXPECT_EQ(store.Get("session"), "token");
+  EXPECT_TRUE(fs::is_directory(file / "inside"));
+}
+
 TEST_F(SecureStoreTest, ValuesRoundTripAndDeletesPersist) {
   {
     SecureStore store(data);
