@@ -45,15 +45,15 @@ std::string SizeText(int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height);
 }
 
-void InstallSignalHandlers() {
+}  // namespace
+
+void GameApp::InstallSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 }
-
-}  // namespace
 
 std::atomic<bool> GameApp::quitRequested_{false};
 
@@ -129,11 +129,20 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
   // Game code quits through the application; the loop ends at the end of that frame.
   engine::Application::Instance().SetQuitHandler([] { GameApp::RequestQuit(); });
   options_.contentRoot = *commandLine.GetString("content");
-  if (auto dir = commandLine.GetString("data-dir")) options_.dataDir = *dir;
+  if (auto dir = commandLine.GetString("data-dir")) {
+    // An empty path would put the saves and the log in whatever the current directory is.
+    if (dir->empty()) {
+      std::fprintf(stderr, "--data-dir must name a directory.\n");
+      return kUsageError;
+    }
+    options_.dataDir = *dir;
+  }
   if (auto file = commandLine.GetString("ca-file")) options_.caFile = *file;
   if (auto seconds = commandLine.GetDouble("seconds")) {
-    if (*seconds < 0.0) {
-      std::fprintf(stderr, "--seconds must not be negative.\n");
+    // NaN compares false with everything, so the range check is written to let it fail.
+    if (!(*seconds >= 0.0 && *seconds <= kMaxSeconds)) {
+      std::fprintf(stderr, "--seconds must be a number from 0 to %.0f, not \"%s\".\n", kMaxSeconds,
+                   commandLine.GetString("seconds")->c_str());
       return kUsageError;
     }
     options_.seconds = *seconds;
@@ -223,7 +232,6 @@ int GameApp::Run() {
   engine::Log::Info("Loaded scene \"" + first->path() + "\" with " +
                     std::to_string(first->rootCount()) + " root objects.");
 
-  InstallSignalHandlers();
   using clock = std::chrono::steady_clock;
   const auto frame = std::chrono::duration_cast<clock::duration>(
       std::chrono::duration<double>(1.0 / options_.framesPerSecond));

@@ -36,6 +36,8 @@ class GameApp {
   GameApp();
   /// Exit code for bad options.
   static constexpr int kUsageError = 2;
+  /// The longest --seconds: a thousand days.
+  static constexpr double kMaxSeconds = 86400.0 * 1000.0;
 
   /// Parses argv; prints help or errors. Returns an exit code when the program should end now.
   std::optional<int> ParseCommandLine(int argc, const char* const* argv);
@@ -45,6 +47,9 @@ class GameApp {
   const AppOptions& options() const { return options_; }
   /// Asks the loop to quit at the end of the current frame (signal-safe).
   static void RequestQuit();
+  /// SIGINT and SIGTERM ask the loop to quit. Installed first thing, so that a signal during
+  /// start-up still ends the run through the quit sequence.
+  static void InstallSignalHandlers();
 
  private:
   AppOptions options_;

@@ -6,12 +6,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "engine/image/png_file.h"
+#include "tests/support/child_process.h"
 #include "tests/support/file_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -42,10 +41,10 @@ std::vector<std::string> NoDisplayNoGl(const std::filesystem::path& traceFile) {
   return env;
 }
 
-/// Runs the game with `args`, its stdout and stderr into a file; `signalAfter` > 0 sends SIGTERM
-/// after that many seconds. `env` replaces the environment when given.
+/// Runs the game with `args` to its end, its stdout and stderr into a file. `env` replaces the
+/// environment when given.
 GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::path& outFile,
-                double signalAfter = 0.0, const std::vector<std::string>* env = nullptr) {
+                const std::vector<std::string>* env = nullptr) {
   std::vector<std::string> argv = {TOWER_APP_PATH};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargs;
@@ -68,10 +67,6 @@ GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::pat
       0)
     return run;
   posix_spawn_file_actions_destroy(&actions);
-  if (signalAfter > 0.0) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(signalAfter));
-    kill(pid, SIGTERM);
-  }
   int status = 0;
   waitpid(pid, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -95,13 +90,24 @@ TEST(App, RunsTheFirstSceneAndStopsCleanlyAfterSeconds) {
 
 TEST(App, SigtermRunsTheQuitSequence) {
   testing_support::TempDir dir;
-  const GameRun run =
-      RunGame({"--headless", "--data-dir", (dir / "data").string()}, dir / "out.txt", 0.5);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_THAT(run.output, HasSubstr("[Info] Stopped cleanly."));
+  testing_support::ChildProcess game(
+      TOWER_APP_PATH, {TOWER_APP_PATH, "--headless", "--data-dir", (dir / "data").string()}, {});
+  ASSERT_TRUE(game.Started());
+  // The handlers are installed before anything else, so a signal as soon as the first scene
+  // is up (or earlier) ends the run through the quit sequence.
+  std::string output;
+  while (auto line = game.ReadLine(10000)) {
+    output += *line + "\n";
+    if (line->find("[Info] Loaded scene") != std::string::npos) break;
+  }
+  ASSERT_THAT(output, HasSubstr("[Info] Loaded scene")) << output;
+  const int status = game.Kill(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_THAT(testing_support::ReadFileText(dir / "data" / "idle-tower.log"),
+              HasSubstr("[Info] Stopped cleanly."));
 }
 
-TEST(App, HelpAndBadOptions) {
+TEST(App, Help) {
   testing_support::TempDir dir;
   const GameRun help = RunGame({"--help"}, dir / "help.txt");
   EXPECT_EQ(help.exitCode, 0);
@@ -109,9 +115,6 @@ TEST(App, HelpAndBadOptions) {
     EXPECT_THAT(help.output, HasSubstr(option));
   // The default data directory follows the game's identity, which the program gives the engine.
   EXPECT_THAT(help.output, HasSubstr("$XDG_DATA_HOME/Tolvenex/IdleTower"));
-  const GameRun bad = RunGame({"--seconds", "soon"}, dir / "bad.txt");
-  EXPECT_EQ(bad.exitCode, 2);
-  EXPECT_THAT(bad.output, HasSubstr("--seconds"));
 }
 
 TEST(App, NewOptionsAreCheckedBeforeAnythingRuns) {
@@ -143,7 +146,7 @@ TEST(App, StartsHeadlessWithoutAnyDisplayOrGlDriverAndNeverLoadsGl) {
     const auto env = NoDisplayNoGl(dir / "trace" / "ld");
     std::vector<std::string> args = {"--frames", "5", "--data-dir", (dir / "data").string()};
     if (asked) args.push_back("--headless");
-    const GameRun run = RunGame(args, dir / "out.txt", 0.0, &env);
+    const GameRun run = RunGame(args, dir / "out.txt", &env);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr(asked ? "[Info] Running headless."
                                             : "[Info] No display: running headless."));
@@ -158,7 +161,7 @@ TEST(App, AScreenshotWithoutAGlDriverFailsCleanly) {
   const auto env = NoDisplayNoGl(dir / "trace" / "ld");
   const GameRun run =
       RunGame({"--screenshot", (dir / "shot.png").string(), "--data-dir", (dir / "data").string()},
-              dir / "out.txt", 0.0, &env);
+              dir / "out.txt", &env);
   EXPECT_EQ(run.exitCode, 1) << run.output;
   EXPECT_THAT(run.output, HasSubstr("[Error] Cannot draw a screenshot: "));
   EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
@@ -174,7 +177,7 @@ TEST(App, ScreenshotOfTheLastFrameWithNoDisplay) {
   const auto shot = dir / "shot.png";
   const GameRun run = RunGame({"--screenshot", shot.string(), "--size", "64x48", "--frames", "3",
                                "--data-dir", (dir / "data").string()},
-                              dir / "out.txt", 0.0, &env);
+                              dir / "out.txt", &env);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_THAT(run.output, HasSubstr("[Info] Drawing offscreen at 64x48 with OpenGL "));
   EXPECT_THAT(run.output, HasSubstr("[Info] Screenshot written to " + shot.string() + "."));
@@ -185,5 +188,36 @@ TEST(App, ScreenshotOfTheLastFrameWithNoDisplay) {
   EXPECT_EQ(image->width(), 64);
   EXPECT_EQ(image->height(), 48);
 }
+
+struct BadOptions {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;
+};
+
+class AppRefuses : public ::testing::TestWithParam<BadOptions> {};
+
+// Each ends at once with the usage code and says why; none runs (--seconds 0 would end a run
+// that wrongly started).
+TEST_P(AppRefuses, WithAClearMessage) {
+  testing_support::TempDir dir;
+  std::vector<std::string> args = GetParam().args;
+  const GameRun run = RunGame(args, dir / "out.txt");
+  EXPECT_EQ(run.exitCode, 2) << run.output;
+  EXPECT_THAT(run.output, HasSubstr(GetParam().message));
+  EXPECT_THAT(run.output, ::testing::Not(HasSubstr("Loaded scene")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, AppRefuses,
+    ::testing::Values(
+        BadOptions{"NotANumber", {"--seconds", "soon"}, "--seconds: \"soon\" is not a number"},
+        BadOptions{"NaN", {"--seconds", "nan"}, "--seconds must be a number from 0 to 86400000"},
+        BadOptions{"Infinity", {"--seconds=Infinity"}, "--seconds must be a number from 0 to"},
+        BadOptions{"Negative", {"--seconds", "-1"}, "--seconds must be a number from 0 to"},
+        BadOptions{"BeyondAThousandDays", {"--seconds", "86400000.5"}, "not \"86400000.5\""},
+        BadOptions{
+            "EmptyDataDir", {"--data-dir=", "--seconds", "0"}, "--data-dir must name a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

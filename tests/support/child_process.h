@@ -15,6 +15,7 @@ namespace testing_support {
 class ChildProcess {
  public:
   /// Starts `program` with `args` (argv[0] is the program); Started() tells whether it ran.
+  /// With an empty `stderrFile`, stderr joins stdout on the pipe.
   ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& stderrFile);
   ~ChildProcess();
