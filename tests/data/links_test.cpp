@@ -194,11 +194,15 @@ TEST_F(LinksOpen, ALinkOpensItsAddressAsTheOpenersOneArgument) {
 }
 
 TEST_F(LinksOpen, ANameWithoutAnAddressOpensNothing) {
+  // An opener that cannot start: any attempt to start it fails, and is logged, before Open
+  // returns, so no waiting is needed to see that none was made.
+  engine::Application::Instance().SetUrlOpener({(dir_ / "no-such-opener").string()});
   UrlsDictionary* links = AddTable({{"store", "https://example.com/"}});
   EXPECT_FALSE(links->Open("channel"));
   EXPECT_TRUE(log_.Has(LogLevel::Warning, "UrlsDictionary: No address for link 'channel'"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_TRUE(fs::is_empty(dir_ / "out"));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
+  EXPECT_FALSE(links->Open("store"));
+  EXPECT_TRUE(log_.HasPart(LogLevel::Error, "OpenURL: could not start "));
 }
 
 }  // namespace
