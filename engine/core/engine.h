@@ -39,7 +39,8 @@ class Engine {
 
   /// The running engine; null when none exists.
   static Engine* Current();
-  /// Set first thing when quitting begins, before any OnApplicationQuit; never cleared.
+  /// Set first thing when quitting begins, before any OnApplicationQuit; it stays set until the
+  /// next engine is created (tests run many engines in one process).
   static bool IsQuitting();
 
   /// Runs one frame of `deltaSeconds` (the clock advances by it when it is a manual clock).
