@@ -152,7 +152,8 @@ TEST_F(BalanceFixture, SheetOverwritesStoredValuesAndLogsEveryBadCell) {
                   "list stays",
                   "When parsing List<Single> at *12 (11,*): D: 'NaN' is not a finite number",
                   "When parsing UpgradableValue at *17 (16,*): K: 'many' is not a number",
-                  "When parsing Building at *27 (26,*): the building row has no name in B\n"
+                  // The log keeps one line per message: the line break is escaped.
+                  "When parsing Building at *27 (26,*): the building row has no name in B\\n"
                   "  at Data.BalanceSheet.Block, block from A27, row A27"));
   EXPECT_THAT(log_.Texts(LogLevel::Warning),
               ElementsAre("Unknown token 'Bogus' at A14 (13,0)", "Unknown token '  ' at A16 (15,0)",
