@@ -14,7 +14,8 @@ void Notify(GameObject& object) {
   for (const auto& c : object.components())
     if (auto* b = dynamic_cast<UIBehaviour*>(c.get()); b && b->isActiveAndEnabled())
       b->OnCanvasGroupChanged();
-  for (const auto& child : object.children()) Notify(*child);
+  for (const auto& child : object.children())
+    Notify(*child);
 }
 
 /// Visits the enabled groups from `object` up, stopping after one that ignores its parents.
@@ -34,7 +35,9 @@ void ForEachGroup(const GameObject& object, F&& visit) {
 
 }  // namespace
 
-void CanvasGroup::NotifySubtree() { Notify(gameObject()); }
+void CanvasGroup::NotifySubtree() {
+  Notify(gameObject());
+}
 
 void CanvasGroup::SetAlpha(float value) {
   if (alpha_ == value) return;

@@ -38,7 +38,8 @@ bool AddOnce(std::vector<Ref<T>>& queue, T& item) {
 
 size_t Depth(const Component& c) {
   size_t depth = 0;
-  for (const GameObject* p = c.gameObject().parent(); p; p = p->parent()) ++depth;
+  for (const GameObject* p = c.gameObject().parent(); p; p = p->parent())
+    ++depth;
   return depth;
 }
 
@@ -52,7 +53,8 @@ std::vector<Ref<T>> TakeByDepth(std::vector<Ref<T>>& queue) {
   std::stable_sort(items.begin(), items.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Ref<T>> sorted;
-  for (auto& [depth, r] : items) sorted.push_back(r);
+  for (auto& [depth, r] : items)
+    sorted.push_back(r);
   return sorted;
 }
 
@@ -65,7 +67,9 @@ void Each(const std::vector<Ref<Component>>& items, F&& f) {
 
 }  // namespace
 
-void QueueLayoutRoot(RectTransform& root) { AddOnce(State().layoutRoots, root); }
+void QueueLayoutRoot(RectTransform& root) {
+  AddOnce(State().layoutRoots, root);
+}
 
 bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(Component& element) {
   if (!dynamic_cast<ICanvasElement*>(&element)) return false;

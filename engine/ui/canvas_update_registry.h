@@ -9,7 +9,13 @@
 
 namespace engine::ui {
 
-enum class CanvasUpdate : int32_t { Prelayout = 0, Layout = 1, PostLayout = 2, PreRender = 3, LatePreRender = 4 };
+enum class CanvasUpdate : int32_t {
+  Prelayout = 0,
+  Layout = 1,
+  PostLayout = 2,
+  PreRender = 3,
+  LatePreRender = 4
+};
 
 /// Implemented by components that rebuild in a canvas update (layout rebuilders, graphics).
 class ICanvasElement {

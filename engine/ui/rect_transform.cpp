@@ -79,7 +79,9 @@ void RectTransform::UpdateSubtree() {
     if (auto* rt = child->GetComponent<RectTransform>()) rt->UpdateSubtree();
 }
 
-void RectTransform::Changed() { UpdateSubtree(); }
+void RectTransform::Changed() {
+  UpdateSubtree();
+}
 
 void RectTransform::SetAnchorMin(const Vector2& value) {
   AdoptMovedTransform();
@@ -139,8 +141,8 @@ void RectTransform::SetOffsetMin(const Vector2& value) {
   // The upper-right corner stays.
   const Vector2 delta = value - offsetMin();
   sizeDelta_ = sizeDelta_ - delta;
-  anchoredPosition_ = anchoredPosition_ + Vector2{delta.x * (1.0f - pivot_.x),
-                                                  delta.y * (1.0f - pivot_.y)};
+  anchoredPosition_ =
+      anchoredPosition_ + Vector2{delta.x * (1.0f - pivot_.x), delta.y * (1.0f - pivot_.y)};
   Changed();
 }
 
@@ -165,7 +167,8 @@ void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const {
   ApplyChain();
   GetLocalCorners(corners);
   const Matrix4x4& m = transform().localToWorldMatrix();
-  for (auto& c : corners) c = m.MultiplyPoint(c);
+  for (auto& c : corners)
+    c = m.MultiplyPoint(c);
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
@@ -176,7 +179,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   anchorMin_[axis] = anchor;
   anchorMax_[axis] = anchor;
   sizeDelta_[axis] = size;
-  anchoredPosition_[axis] = end ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
+  anchoredPosition_[axis] =
+      end ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
   Changed();
 }
 

@@ -102,7 +102,7 @@ class RectTransform : public Component {
   mutable Vector2 anchoredPosition_{0.0f, 0.0f};
   Vector2 sizeDelta_{100.0f, 100.0f};
   Vector2 pivot_{0.5f, 0.5f};
-  Vector2 lastSize_{-1.0f, -1.0f};  ///< Size at the last notification; negative before any.
+  Vector2 lastSize_{-1.0f, -1.0f};       ///< Size at the last notification; negative before any.
   mutable Vector2 written_{0.0f, 0.0f};  ///< localPosition (x, y) as last written here.
   mutable bool hasWritten_ = false;
 };

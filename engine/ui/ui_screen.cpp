@@ -19,7 +19,9 @@ ScreenState& State() {
 }
 }  // namespace
 
-Vector2 UIScreen::size() { return State().size; }
+Vector2 UIScreen::size() {
+  return State().size;
+}
 
 void UIScreen::SetSize(const Vector2& pixels) {
   State().size = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)};

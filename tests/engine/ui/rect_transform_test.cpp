@@ -16,7 +16,9 @@ class DimensionsProbe : public engine::ui::UIBehaviour {
   ENGINE_TYPE(DimensionsProbe, engine::ui::UIBehaviour)
 
  public:
-  void OnRectTransformDimensionsChange() override { sizes.push_back(rectTransform()->rect().size()); }
+  void OnRectTransformDimensionsChange() override {
+    sizes.push_back(rectTransform()->rect().size());
+  }
   void OnCanvasGroupChanged() override { ++groupChanges; }
   std::vector<engine::Vector2> sizes;
   int groupChanges = 0;
@@ -57,15 +59,29 @@ TEST_F(RectTransformTest, RectPositionAndOffsetsFollowAnchorsPivotAndSize) {
       // fixed size at the bottom-left corner, pivot at its own bottom-left
       {{0, 0}, {0, 0}, {20, 10}, {10, 5}, {0, 0}, {0, 0, 20, 10}, {-90, -45}, {10, 5}, {30, 15}},
       // a bar stretched along the bottom edge
-      {{0, 0}, {1, 0}, {0, 30}, {0, 15}, {0.5f, 0.5f}, {-100, -15, 200, 30}, {0, -35}, {0, 0},
+      {{0, 0},
+       {1, 0},
+       {0, 30},
+       {0, 15},
+       {0.5f, 0.5f},
+       {-100, -15, 200, 30},
+       {0, -35},
+       {0, 0},
        {0, 30}},
       // a partial horizontal span, shrunk, pivot at the top-right
-      {{0.25f, 0.5f}, {0.75f, 0.5f}, {-20, 40}, {5, -5}, {1, 1}, {-80, -40, 80, 40}, {55, -5},
-       {25, -45}, {5, -5}},
+      {{0.25f, 0.5f},
+       {0.75f, 0.5f},
+       {-20, 40},
+       {5, -5},
+       {1, 1},
+       {-80, -40, 80, 40},
+       {55, -5},
+       {25, -45},
+       {5, -5}},
   };
   for (const auto& c : cases) {
-    auto& rt = MakeRect("Child", parent, c.anchorMin, c.anchorMax, c.sizeDelta,
-                        c.anchoredPosition, c.pivot);
+    auto& rt = MakeRect("Child", parent, c.anchorMin, c.anchorMax, c.sizeDelta, c.anchoredPosition,
+                        c.pivot);
     SCOPED_TRACE(testing::Message() << "anchors " << c.anchorMin.x << "," << c.anchorMin.y << " "
                                     << c.anchorMax.x << "," << c.anchorMax.y);
     EXPECT_EQ(rt.rect(), c.rect);
@@ -217,7 +233,8 @@ TEST_F(RectTransformTest, CanvasesInDrawOrderBySortingOrderThenEnableOrder) {
   auto& a = MakeCanvas("A", 5);
   auto& b = MakeCanvas("B", 0);
   auto& c = MakeCanvas("C", 5);
-  auto& nested = *MakeRect("Nested", b.rectTransform()).gameObject().AddComponent<engine::ui::Canvas>();
+  auto& nested =
+      *MakeRect("Nested", b.rectTransform()).gameObject().AddComponent<engine::ui::Canvas>();
   auto& overriding =
       *MakeRect("Over", b.rectTransform()).gameObject().AddComponent<engine::ui::Canvas>();
   overriding.SetOverrideSorting(true);
