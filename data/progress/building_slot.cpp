@@ -13,9 +13,13 @@ std::string BuildingSlot::ToJson(bool prettyPrint) {
   return engine::JsonUtility::ToJson(*this, prettyPrint);
 }
 
-bool BuildingSlot::FromJson(std::string_view text, std::string& error) {
-  if (!engine::JsonUtility::FromJsonOverwrite(text, *this, &error)) return false;
-  OnAfterDeserialize();
+bool BuildingSlot::FromDocument(const nlohmann::json& document, std::string& error) {
+  engine::JsonReader reader;
+  if (!reader.Read(document, *this)) {
+    error = reader.Error();
+    return false;
+  }
+  droppedOnLoad_ = OnAfterDeserialize() > 0;
   return true;
 }
 
@@ -32,21 +36,25 @@ void BuildingSlot::OnBeforeSerialize() {
   }
 }
 
-void BuildingSlot::OnAfterDeserialize() {
+int32_t BuildingSlot::OnAfterDeserialize() {
   const Data::Elements* catalogue = Data::Elements::Instance();
+  int32_t dropped = 0;
   for (const SerializableElementData& entry : serializedElements) {
     Data::Element* element = catalogue != nullptr ? (*catalogue)[entry.e] : nullptr;
     if (element == nullptr) {
       engine::Log::Error("Saved element " + entry.e + " has no definition; dropped");
+      ++dropped;
       continue;
     }
     if (Find(element) != nullptr) {
       engine::Log::Error("Saved element " + entry.e + " is repeated; dropped");
+      ++dropped;
       continue;
     }
     elements.push_back(
         {engine::Ref<Data::Element>(element), std::make_shared<ElementData>(entry.d)});
   }
+  return dropped;
 }
 
 int32_t BuildingSlot::DecorCount() const {

@@ -62,18 +62,26 @@ class BuildingSlot : public Slot {
   }
 
   std::string ToJson(bool prettyPrint) override;
-  /// Reads the text and then adds its elements to the map (which is not cleared).
-  bool FromJson(std::string_view text, std::string& error) override;
+  /// Reads the document and then adds its elements to the map (which is not cleared).
+  bool FromDocument(const nlohmann::json& document, std::string& error) override;
   bool IsInitial() const override;
 
   void OnBeforeSerialize();
-  void OnAfterDeserialize();
+  /// Adds the read elements; those without a definition or repeated are dropped (logged).
+  /// Returns how many were dropped.
+  int32_t OnAfterDeserialize();
+
+  /// The last read dropped elements: the slot no longer holds what its text held.
+  bool DroppedOnLoad() const { return droppedOnLoad_; }
 
   int32_t DecorCount() const;
   /// The record of `element`; null when it has none.
   ElementData* Find(const Data::Element* element) const;
   /// The record of `element`, created at the end of the map when missing.
   ElementData& GetOrAdd(Data::Element* element);
+
+ private:
+  bool droppedOnLoad_ = false;
 };
 
 }  // namespace Data::progress

@@ -29,8 +29,12 @@ std::string GlobalSlot::ToJson(bool prettyPrint) {
   return engine::JsonUtility::ToJson(*this, prettyPrint);
 }
 
-bool GlobalSlot::FromJson(std::string_view text, std::string& error) {
-  if (!engine::JsonUtility::FromJsonOverwrite(text, *this, &error)) return false;
+bool GlobalSlot::FromDocument(const nlohmann::json& document, std::string& error) {
+  engine::JsonReader reader;
+  if (!reader.Read(document, *this)) {
+    error = reader.Error();
+    return false;
+  }
   hasLists_ = true;
   return true;
 }

@@ -44,7 +44,7 @@ class GlobalSlot : public Slot {
   bool HasLists() const { return hasLists_; }
 
   std::string ToJson(bool prettyPrint) override;
-  bool FromJson(std::string_view text, std::string& error) override;
+  bool FromDocument(const nlohmann::json& document, std::string& error) override;
   bool IsInitial() const override;
   /// Whether the player got anywhere: anything differs from a fresh slot. Unlike IsInitial,
   /// absent lists count as empty ones.

@@ -1,6 +1,7 @@
 #include "data/progress/local_mediator.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <set>
 #include <system_error>
@@ -120,6 +121,8 @@ engine::Task<std::shared_ptr<State>> LocalMediator::Load() {
     SetAside(slotName);
     state->MarkSetAside(slotName);
   }
+  repairedOriginals_.clear();
+  repairedOriginals_.insert(state->RepairedSlots().begin(), state->RepairedSlots().end());
   co_return state;
 }
 
@@ -143,7 +146,9 @@ std::shared_ptr<LocalMediator::Pass> LocalMediator::Collect(const std::shared_pt
     std::string bytes(ByteOrderMark);
     bytes += slot->ToJson(pretty);
     slot->UnsetDirty(bit);
-    pass->writes.push_back({name, slot, SlotNameToPath(name), std::move(bytes), {}});
+    const bool keepOriginal = repairedOriginals_.count(name) != 0;
+    pass->writes.push_back(
+        {name, slot, SlotNameToPath(name), std::move(bytes), keepOriginal, {}, {}});
   }
   return pass;
 }
@@ -151,8 +156,14 @@ std::shared_ptr<LocalMediator::Pass> LocalMediator::Collect(const std::shared_pt
 void LocalMediator::WriteAll(Pass& pass, std::mutex& io) {
   const std::lock_guard lock(io);
   if (pass.skipped) return;
-  for (Write& write : pass.writes)
+  for (Write& write : pass.writes) {
+    if (write.keepOriginal) {
+      // The repaired values must not replace the only copy of what the file held.
+      write.result = engine::KeepFileCopy(write.path, "repaired", &write.kept);
+      if (!write.result.Ok() && write.result.errorNumber != ENOENT) continue;
+    }
     write.result = engine::WriteFileAtomic(write.path, write.bytes);
+  }
   pass.written = true;
 }
 
@@ -162,7 +173,13 @@ void LocalMediator::Apply(Pass& pass) {
   bool anyWritten = false;
   bool anyUnreported = false;
   for (const Write& write : pass.writes) {
+    if (write.keepOriginal && !write.kept.empty()) {
+      engine::Log::Warning("Repaired slot file kept as " + write.kept.filename().string());
+      repairedOriginals_.erase(write.slotName);
+    }
     if (write.result.Ok()) {
+      // A file that vanished holds no original any more.
+      if (write.keepOriginal) repairedOriginals_.erase(write.slotName);
       anyWritten = true;
       continue;
     }

@@ -2,7 +2,9 @@
 // ("<slot>.slot": UTF-8 with a byte-order mark; read with or without it). Writes are atomic
 // and durable and run on a worker: a slot file holds its previous text or its new one, never a
 // mix, whatever happens to the process. A file that exists but cannot be read or parsed is set
-// aside ("<slot>.slot.unreadable-<unix seconds>") before anything can overwrite it. Every
+// aside ("<slot>.slot.unreadable-<unix seconds>") before anything can overwrite it; the file of
+// a slot whose values were repaired at load is kept as it was ("<slot>.slot.repaired-<unix
+// seconds>", a hard link or a copy) before its first rewrite. Every
 // failed write raises the facade's OnError once (DiskFull for no space, Unknown for other I/O
 // failures; a refused access is only logged, but a pass in which every write was refused
 // raises Unknown once, until a write succeeds again) and leaves the slot dirty for the next
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +73,9 @@ class LocalMediator final : public Mediator {
     Slot* slot = nullptr;
     std::filesystem::path path;
     std::string bytes;
+    /// The file holds the text loaded before repairs: keep it aside before writing.
+    bool keepOriginal = false;
+    std::filesystem::path kept;  ///< Where it was kept, or empty.
     engine::FileResult result;
   };
   /// The writes of one pass. The state is held so that its slots outlive a worker write.
@@ -95,6 +101,8 @@ class LocalMediator final : public Mediator {
   std::shared_ptr<Pass> inFlight_;
   /// A pass that wrote nothing was reported; cleared by the next successful write.
   bool failureReported_ = false;
+  /// Slots repaired at load whose file still holds the text as loaded.
+  std::set<std::string, std::less<>> repairedOriginals_;
 };
 
 }  // namespace Data::progress

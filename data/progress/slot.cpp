@@ -1,5 +1,7 @@
 #include "data/progress/slot.h"
 
+#include "engine/core/json_text.h"
+
 namespace Data::progress {
 
 namespace {
@@ -15,6 +17,12 @@ void Slot::SetDirty(int32_t bitIndex) {
 
 void Slot::UnsetDirty(int32_t bitIndex) {
   dirtyBits = static_cast<uint8_t>(dirtyBits & ~Mask(bitIndex));
+}
+
+bool Slot::FromJson(std::string_view text, std::string& error) {
+  nlohmann::json document;
+  if (!engine::JsonText::Parse(text, document, &error)) return false;
+  return FromDocument(document, error);
 }
 
 bool Slot::IsDirty(int32_t bitIndex) const {

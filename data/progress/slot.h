@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,10 @@ class Slot {
   /// The slot's JSON text, pretty-printed or compact.
   virtual std::string ToJson(bool prettyPrint) = 0;
   /// Replaces the slot from `text`; on failure the slot is unchanged and `error` is set.
-  virtual bool FromJson(std::string_view text, std::string& error) = 0;
+  bool FromJson(std::string_view text, std::string& error);
+  /// As FromJson, from a document already parsed (the parse may run on a worker; this runs
+  /// where the slot lives, as it may resolve engine objects).
+  virtual bool FromDocument(const nlohmann::json& document, std::string& error) = 0;
   std::string ToString() { return ToJson(true); }
   virtual bool IsInitial() const = 0;
 

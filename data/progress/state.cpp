@@ -5,6 +5,7 @@
 
 #include "data/content/buildings.h"
 #include "data/progress/progress.h"
+#include "engine/core/json_text.h"
 #include "engine/core/json_utility.h"
 #include "engine/log/log.h"
 
@@ -21,14 +22,26 @@ struct SlotVersion {
   }
 };
 
-void DropUnknown(std::vector<std::string>& names, const Data::Buildings* buildings,
+/// Returns whether any name was dropped.
+bool DropUnknown(std::vector<std::string>& names, const Data::Buildings* buildings,
                  const char* list) {
   auto unknown = [&](const std::string& name) {
     if (buildings != nullptr && (*buildings)[name] != nullptr) return false;
     engine::Log::Error(std::string("Dropped ") + list + " building " + name + ": no such building");
     return true;
   };
-  names.erase(std::remove_if(names.begin(), names.end(), unknown), names.end());
+  const auto kept = std::remove_if(names.begin(), names.end(), unknown);
+  const bool dropped = kept != names.end();
+  names.erase(kept, names.end());
+  return dropped;
+}
+
+std::vector<State::ParsedSlot> ParseAll(const std::vector<State::SlotText>& texts) {
+  std::vector<State::ParsedSlot> parsed;
+  parsed.reserve(texts.size());
+  for (const auto& [name, text] : texts)
+    parsed.push_back(State::Parse(name, text));
+  return parsed;
 }
 
 }  // namespace
@@ -48,31 +61,58 @@ State::State(StateSource source, TimePoint changeTime, int32_t version)
   }
 }
 
+State::ParsedSlot State::Parse(std::string name, std::string_view text) {
+  ParsedSlot parsed{std::move(name), nlohmann::json(), {}};
+  if (!engine::JsonText::Parse(text, *parsed.document, &parsed.error)) parsed.document.reset();
+  return parsed;
+}
+
 State::State(StateSource source, TimePoint changeTime, const std::vector<SlotText>& texts,
              int32_t version)
     : State(source, changeTime, version) {
-  for (const auto& [name, text] : texts) {
+  Fill(ParseAll(texts));
+}
+
+std::shared_ptr<State> State::FromParsed(StateSource source, TimePoint changeTime,
+                                         const std::vector<ParsedSlot>& slots, int32_t version) {
+  auto state = std::make_shared<State>(source, changeTime, version);
+  state->Fill(slots);
+  return state;
+}
+
+void State::Fill(const std::vector<ParsedSlot>& slots) {
+  const int32_t version = global_->version;
+  bool globalRead = false;
+  for (const ParsedSlot& parsed : slots) {
+    const std::string& name = parsed.name;
     Slot* slot = global_.get();
+    BuildingSlot* building = nullptr;
     if (name != "global") {
-      BuildingSlot* building = nullptr;
       if (!TryGetBuilding(name, building)) {
         engine::Log::Error("Unknown slot " + name);
         continue;
       }
       slot = building;
     }
-    std::string error;
-    if (slot->FromJson(text, error)) continue;
-    // A newer version may have changed the slot's members; its copy is kept as it is.
-    SlotVersion newer;
-    if (engine::JsonUtility::FromJsonOverwrite(text, newer) && newer.version > version) {
-      slot->version = newer.version;
-      continue;
+    std::string error = parsed.error;
+    if (parsed.document) {
+      if (slot->FromDocument(*parsed.document, error)) {
+        if (building == nullptr) globalRead = true;
+        if (building != nullptr && building->DroppedOnLoad()) repairedSlots_.push_back(name);
+        continue;
+      }
+      // A newer version may have changed the slot's members; its copy is kept as it is.
+      SlotVersion newer;
+      if (engine::JsonReader().Read(*parsed.document, newer) && newer.version > version) {
+        slot->version = newer.version;
+        continue;
+      }
     }
     engine::Log::Error("Slot " + name + " could not be read, kept initial: " + error);
     unreadableSlots_.push_back(name);
   }
-  Validate();
+  // Only a global slot read from a text can differ from it; an unreadable one is set aside.
+  if (Validate() && globalRead) repairedSlots_.insert(repairedSlots_.begin(), "global");
 }
 
 bool State::TryGetBuilding(std::string_view name, BuildingSlot*& slot) const {
@@ -116,22 +156,31 @@ bool State::IsFutureOf(const State& other) const {
   return other.Score() < lead;
 }
 
-void State::Validate() {
+bool State::Validate() {
   GlobalSlot& global = *global_;
-  if (global.money.size() < 2) global.money.resize(2, 0.0);
+  bool repaired = false;
+  if (global.money.size() < 2) {
+    global.money.resize(2, 0.0);
+    repaired = true;
+  }
   for (double& amount : global.money) {
     if (!std::isfinite(amount) || amount < 0) {
       engine::Log::Error("Saved amount " + std::to_string(amount) + " set to 0");
       amount = 0;
+      repaired = true;
     }
   }
   const Data::Buildings* definitions = Data::Buildings::Instance();
-  DropUnknown(global.ownedBuildings, definitions, "owned");
-  DropUnknown(global.vacantBuildings, definitions, "vacant");
+  repaired = DropUnknown(global.ownedBuildings, definitions, "owned") || repaired;
+  repaired = DropUnknown(global.vacantBuildings, definitions, "vacant") || repaired;
   if (global.ownedBuildings.empty()) {
     const auto* initial = definitions != nullptr ? definitions->Initial() : nullptr;
-    if (initial != nullptr) global.ownedBuildings.push_back(initial->Name());
+    if (initial != nullptr) {
+      global.ownedBuildings.push_back(initial->Name());
+      repaired = true;
+    }
   }
+  return repaired;
 }
 
 }  // namespace Data::progress

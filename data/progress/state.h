@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +24,14 @@ class State : public IState {
  public:
   using SlotText = std::pair<std::string, std::string>;
   using NamedSlot = std::pair<std::string, Slot*>;
+  /// A slot text parsed into a document, which needs no engine object, so it may be made on
+  /// any thread; the slot is filled from it where the state lives.
+  struct ParsedSlot {
+    std::string name;
+    std::optional<nlohmann::json> document;  ///< Nothing when the text is not JSON.
+    std::string error;                       ///< Why it is not.
+  };
+  static ParsedSlot Parse(std::string name, std::string_view text);
 
   /// Fresh slots at `version`: the global slot, then one per building definition in order.
   State(StateSource source, TimePoint changeTime, int32_t version = Slot::kCurrentVersion);
@@ -29,6 +39,10 @@ class State : public IState {
   /// bit.
   State(StateSource source, TimePoint changeTime, const std::vector<SlotText>& texts,
         int32_t version = Slot::kCurrentVersion);
+  /// As from texts, from slots parsed beforehand.
+  static std::shared_ptr<State> FromParsed(StateSource source, TimePoint changeTime,
+                                           const std::vector<ParsedSlot>& slots,
+                                           int32_t version = Slot::kCurrentVersion);
   State(const State&) = delete;
   State& operator=(const State&) = delete;
   State(State&&) = default;
@@ -71,6 +85,9 @@ class State : public IState {
   /// The slots whose text could not be read, in the order given; they were kept initial. A
   /// text of a newer save version is not among them: its slot takes that version instead.
   const std::vector<std::string>& UnreadableSlots() const { return unreadableSlots_; }
+  /// The slots whose loaded values were repaired (see Validate, and elements without a
+  /// definition or repeated): they no longer hold what their text held.
+  const std::vector<std::string>& RepairedSlots() const { return repairedSlots_; }
   /// The highest save version among the slots.
   int32_t NewestVersion() const;
 
@@ -81,16 +98,19 @@ class State : public IState {
   bool HasSetAsideSlots() const { return !setAsideSlots_.empty(); }
 
   /// Repairs what no valid save holds: short money, bad amounts, unknown building names and
-  /// an empty owned list; each dropped name is logged.
-  void Validate();
+  /// an empty owned list; each dropped name is logged. Returns whether anything was repaired.
+  bool Validate();
 
  private:
+  void Fill(const std::vector<ParsedSlot>& slots);
+
   StateSource source_;
   TimePoint changeTime_;
   std::unique_ptr<GlobalSlot> global_;
   std::map<std::string, std::unique_ptr<BuildingSlot>, std::less<>> buildings_;
   std::vector<NamedSlot> allSlots_;
   std::vector<std::string> unreadableSlots_;
+  std::vector<std::string> repairedSlots_;
   std::vector<std::string> setAsideSlots_;
   bool freshInstall_ = false;
 };

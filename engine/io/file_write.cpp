@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -154,15 +156,28 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view bytes, mode_t 
 }
 
 ReadFileResult ReadFile(const fs::path& path) {
+  return ReadFile(path, std::numeric_limits<std::size_t>::max());
+}
+
+ReadFileResult ReadFile(const fs::path& path, std::size_t maxBytes) {
   ReadFileResult result;
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) {
     result.status = Failure("open", path);
     return result;
   }
+  const auto tooLarge = [&] {
+    result.status = FileResult::FromErrno(EFBIG, "read " + path.string());
+    result.bytes.clear();
+  };
   struct stat info {};
-  if (::fstat(fd.Get(), &info) == 0 && info.st_size > 0)
+  if (::fstat(fd.Get(), &info) == 0 && info.st_size > 0) {
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+      tooLarge();
+      return result;
+    }
     result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+  }
   char buffer[16384];
   for (;;) {
     const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
@@ -173,6 +188,11 @@ ReadFileResult ReadFile(const fs::path& path) {
       return result;
     }
     if (n == 0) break;
+    // The file may grow while it is read (or be a pipe): the limit holds for what is read.
+    if (static_cast<std::size_t>(n) > maxBytes - result.bytes.size()) {
+      tooLarge();
+      return result;
+    }
     result.bytes.append(buffer, static_cast<std::size_t>(n));
   }
   return result;
@@ -196,16 +216,43 @@ std::size_t RemoveStaleTemporaryFiles(const fs::path& directory, std::string_vie
   return removed;
 }
 
-std::optional<fs::path> SetFileAside(const fs::path& path, std::string_view reason) {
+namespace {
+
+fs::path AsideBase(const fs::path& path, std::string_view reason) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
   fs::path base = path;
   base += "." + std::string(reason) + "-" + std::to_string(seconds);
+  return base;
+}
+
+fs::path AsideName(const fs::path& base, int attempt) {
+  fs::path aside = base;
+  if (attempt > 0) aside += "." + std::to_string(attempt);
+  return aside;
+}
+
+// Copies `bytes` to a new file `aside`, durably; never replaces one (errno EEXIST).
+bool CopyToNewFile(std::string_view bytes, const fs::path& aside) {
+  UniqueFd fd(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (fd.Get() < 0) return false;
+  if (!WriteAll(fd.Get(), bytes) || !SyncFd(fd.Get()) || ::close(fd.Release()) != 0) {
+    const int err = errno;
+    ::unlink(aside.c_str());
+    errno = err;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<fs::path> SetFileAside(const fs::path& path, std::string_view reason) {
+  const fs::path base = AsideBase(path, reason);
   // A file set aside earlier in the same second is kept too: link() never replaces a name.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path aside = base;
-    if (attempt > 0) aside += "." + std::to_string(attempt);
+    const fs::path aside = AsideName(base, attempt);
     if (::link(path.c_str(), aside.c_str()) == 0) {
       ::unlink(path.c_str());
       return aside;
@@ -218,6 +265,28 @@ std::optional<fs::path> SetFileAside(const fs::path& path, std::string_view reas
     return std::nullopt;
   }
   return std::nullopt;
+}
+
+FileResult KeepFileCopy(const fs::path& path, std::string_view reason, fs::path* kept) {
+  const fs::path base = AsideBase(path, reason);
+  std::optional<ReadFileResult> read;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path aside = AsideName(base, attempt);
+    if (::link(path.c_str(), aside.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      if (errno == ENOENT) return Failure("link", path);
+      // File systems without hard links: a copy of the bytes.
+      if (!read) read = ReadFile(path);
+      if (!read->status.Ok()) return read->status;
+      if (!CopyToNewFile(read->bytes, aside)) {
+        if (errno == EEXIST) continue;
+        return Failure("copy to", aside);
+      }
+    }
+    if (kept != nullptr) *kept = aside;
+    return SyncDirectory(DirectoryOf(path));
+  }
+  return FileResult::FromErrno(EEXIST, "keep a copy of " + path.string());
 }
 
 }  // namespace engine

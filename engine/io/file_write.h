@@ -30,6 +30,9 @@ struct ReadFileResult {
 };
 
 ReadFileResult ReadFile(const std::filesystem::path& path);
+/// As ReadFile, but a file longer than `maxBytes` is not read: it fails with errorNumber EFBIG
+/// (kind Other), and only its size is looked at.
+ReadFileResult ReadFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 /// Removes temporary files that writes of `targetName` in `directory` left behind when their
 /// process died before the rename. Those of this process are kept, as a write may be under way.
@@ -42,5 +45,12 @@ std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& directory,
 /// human and no longer read. Returns the new path, or nothing when it failed.
 std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& path,
                                                   std::string_view reason);
+
+/// Keeps the bytes `path` holds now under "<name>.<reason>-<unix seconds>" (named as
+/// SetFileAside does) while `path` stays where it is: a hard link, which a later atomic write of
+/// `path` leaves alone, or a durable copy where links are not supported. A missing file fails
+/// with errorNumber ENOENT. `kept` receives the new path on success.
+FileResult KeepFileCopy(const std::filesystem::path& path, std::string_view reason,
+                        std::filesystem::path* kept = nullptr);
 
 }  // namespace engine

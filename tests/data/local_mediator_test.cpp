@@ -154,6 +154,45 @@ TEST_F(LocalSaves, AnUnreadableFileIsSetAsideBeforeAnythingCanOverwriteIt) {
   EXPECT_EQ(testing_support::ReadFileText(slots_ / aside), damaged);
 }
 
+TEST_F(LocalSaves, ARepairedSlotKeepsItsOriginalAsideBeforeItsFirstRewrite) {
+  const std::string global = std::string(kBom) + R"({"version": 6, "money": [-5, NaN], )" +
+                             R"("ownedBuildings": ["Alpha", "Zeta"]})";
+  const std::string building = R"({"version": 6, "decorBits": 1, "_elements": [)" +
+                               std::string(R"({"e": "Ghost", "d": {"step": 3}}, )") +
+                               R"({"e": "Stone", "d": {"step": 2}}]})";
+  WriteSlot("global", global);
+  WriteSlot("C", building);
+  Start();
+  EXPECT_THAT(FileNames(slots_.Path()), UnorderedElementsAre("global.slot", "C.slot"));
+
+  const auto asides = [&](const std::string& slot) {
+    std::vector<std::string> found;
+    for (const std::string& name : FileNames(slots_.Path()))
+      if (name.starts_with(slot + ".slot.repaired-")) found.push_back(name);
+    return found;
+  };
+  for (int rewrite = 0; rewrite < 2; ++rewrite) {
+    progress_->AddMoney(Common::Currency::Soft, 5);
+    progress_->AddElementSteps("C", stone_, 1);
+    SavePeriod();
+    // The repaired values are written, the text as loaded is kept once, byte for byte.
+    State reread(
+        StateSource::Local, {},
+        {{"global", Slot("global").substr(kBom.size())}, {"C", Slot("C").substr(kBom.size())}});
+    EXPECT_EQ(reread.Global().money, (std::vector<double>{5.0 * (rewrite + 1), 0.0}));
+    EXPECT_EQ(reread.OwnedBuildings(), std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(progress_->GetElementStep("C", stone_), 3 + rewrite);
+    EXPECT_THAT(Slot("C"), Not(HasSubstr("Ghost")));
+    for (const auto& [slot, original] : {std::pair{"global", global}, {"C", building}}) {
+      const std::vector<std::string> kept = asides(slot);
+      ASSERT_EQ(kept.size(), 1u) << slot;
+      EXPECT_EQ(testing_support::ReadFileText(slots_ / kept[0]), original) << slot;
+    }
+  }
+  EXPECT_TRUE(log_.HasPart(LogLevel::Warning, "Repaired slot file kept as global.slot.repaired-"));
+  EXPECT_THAT(errors_, IsEmpty());
+}
+
 TEST_F(LocalSaves, SlotFilesOfANewerVersionAreLeftUntouched) {
   const std::string global = std::string(kBom) + R"({"version": 7, "money": [5, 5], )" +
                              R"("ownedBuildings": ["Alpha", "Zeta"], "gems": 3})";

@@ -273,4 +273,30 @@ TEST_F(FileWriteTest, SetFileAsideNeverReplacesOneSetAsideBefore) {
   EXPECT_FALSE(fs::exists(target));
 }
 
+TEST_F(FileWriteTest, KeepFileCopyKeepsTheBytesAsideAndTheFileInPlace) {
+  Put(target, "as loaded");
+  fs::path first;
+  ASSERT_TRUE(engine::KeepFileCopy(target, "repaired", &first).Ok());
+  EXPECT_EQ(first.filename().string().rfind("save.json.repaired-", 0), 0u) << first;
+  EXPECT_EQ(testing_support::ReadFileText(target), "as loaded");
+  // An atomic write replaces the name, never the bytes kept under the other one.
+  ASSERT_TRUE(engine::WriteFileAtomic(target, "repaired").Ok());
+  EXPECT_EQ(testing_support::ReadFileText(first), "as loaded");
+  fs::path second;
+  ASSERT_TRUE(engine::KeepFileCopy(target, "repaired", &second).Ok());
+  EXPECT_NE(second, first);
+  EXPECT_EQ(testing_support::ReadFileText(second), "repaired");
+  EXPECT_EQ(testing_support::ReadFileText(first), "as loaded");
+
+  EXPECT_EQ(engine::KeepFileCopy(dir / "missing.json", "repaired").errorNumber, ENOENT);
+}
+
+TEST_F(FileWriteTest, ReadFileRefusesAFileAboveTheLimit) {
+  Put(target, "12345");
+  EXPECT_EQ(engine::ReadFile(target, 5).bytes, "12345");
+  const engine::ReadFileResult tooLarge = engine::ReadFile(target, 4);
+  EXPECT_EQ(tooLarge.status.errorNumber, EFBIG);
+  EXPECT_TRUE(tooLarge.bytes.empty());
+}
+
 }  // namespace
