@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/canvas_registry_private.h"
 #include "engine/ui/canvas_update_registry.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_screen.h"
 
@@ -53,6 +54,7 @@ void CanvasRegistry::Update() {
     canvas->FitRootToScreen();
     if (auto* rt = canvas->rectTransform()) rt->UpdateSubtree();
   }
+  LayoutGroup::CheckChildrenChanged();
   CanvasUpdateRegistry::PerformUpdate();
   Canvas::willRenderCanvases().Invoke();
 }
