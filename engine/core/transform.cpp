@@ -188,16 +188,33 @@ Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
   return Quaternion::Inverse(rotation()) * world;
 }
 
-void Transform::Translate(const Vector3& delta, bool relativeToSelf) {
-  SetPosition(position() + (relativeToSelf ? TransformDirection(delta) : delta));
+void Transform::Translate(const Vector3& delta, Space relativeTo) {
+  SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
 }
 
-void Transform::Rotate(const Vector3& eulerDegrees, bool relativeToSelf) {
+void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
   const Quaternion q = Quaternion::Euler(eulerDegrees);
-  if (relativeToSelf)
+  if (relativeTo == Space::Self)
     localRotation = localRotation.get() * q;
   else
     SetRotation(q * rotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
+  // Checked here rather than left to AngleAxis: multiplying by the identity would still round.
+  if (axis.normalized() == Vector3::zero) return;
+  const Quaternion q = Quaternion::AngleAxis(angle, axis);
+  if (relativeTo == Space::Self)
+    localRotation = localRotation.get() * q;
+  else
+    SetRotation(q * rotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {
+  if (axis.normalized() == Vector3::zero) return;
+  const Quaternion q = Quaternion::AngleAxis(angle, axis);
+  SetPosition(point + q * (position() - point));
+  SetRotation(q * rotation());
 }
 
 void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {

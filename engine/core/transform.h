@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/local_value.h"
+#include "engine/core/space.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
@@ -65,8 +66,14 @@ class Transform final : public Component {
   Vector3 InverseTransformPoint(const Vector3& world) const;
   Vector3 TransformDirection(const Vector3& local) const;
   Vector3 InverseTransformDirection(const Vector3& world) const;
-  void Translate(const Vector3& delta, bool relativeToSelf = true);
-  void Rotate(const Vector3& eulerDegrees, bool relativeToSelf = true);
+  void Translate(const Vector3& delta, Space relativeTo = Space::Self);
+  void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+  /// Turns by angle degrees about axis, given in its own frame or in the world's. A zero axis
+  /// leaves the rotation exactly as it was.
+  void Rotate(const Vector3& axis, float angle, Space relativeTo = Space::Self);
+  /// Turns about a world point around a world axis by angle degrees: the position swings round
+  /// the point and the rotation turns with it. A zero axis changes nothing.
+  void RotateAround(const Vector3& point, const Vector3& axis, float angle);
   void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3::up);
 
   /// Local space to world space: the parent's matrix times TRS of the local values.

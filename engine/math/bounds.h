@@ -3,6 +3,7 @@
 // intersect. == is approximate, as for Vector3.
 #pragma once
 
+#include "engine/math/matrix4x4.h"
 #include "engine/math/vector3.h"
 
 namespace engine {
@@ -44,6 +45,10 @@ struct Bounds {
   Vector3 ClosestPoint(const Vector3& point) const;
   /// Squared distance from the box to point; 0 inside.
   float SqrDistance(const Vector3& point) const;
+  /// The smallest axis-aligned box that holds this box after the affine transform `matrix`
+  /// (a local box to the world with a local-to-world matrix). Exact for rotation, scale and
+  /// translation; a projective row is ignored.
+  Bounds TransformedBy(const Matrix4x4& matrix) const;
 
   template <class V>
   void Fields(V& v) {

@@ -81,7 +81,7 @@ TEST_F(TransformWorld, EveryChangeReachesTheCachedValuesBelowIt) {
       {"root scaled", [](TransformWorld& w) { w.root->localScale = {1, 3, 0.5f}; }},
       {"root rotated", [](TransformWorld& w) { w.root->localRotation = Quaternion::Euler({30, 0, 0}); }},
       {"mid rotated", [](TransformWorld& w) { w.mid->Rotate({0, 0, 45}); }},
-      {"mid rotated in world", [](TransformWorld& w) { w.mid->Rotate({10, 0, 0}, false); }},
+      {"mid rotated in world", [](TransformWorld& w) { w.mid->Rotate({10, 0, 0}, engine::Space::World); }},
       {"mid world position set", [](TransformWorld& w) { w.mid->SetPosition({7, 7, 7}); }},
       {"mid world rotation set",
        [](TransformWorld& w) { w.mid->SetRotation(Quaternion::Euler({0, 0, 30})); }},

@@ -87,4 +87,47 @@ TEST(Bounds, IntersectsWhenSharingAnyPoint) {
   }
 }
 
+struct TransformCase {
+  engine::Matrix4x4 matrix;
+  Vector3 center;
+  Vector3 extents;
+  const char* derivation;
+};
+
+TEST(Bounds, LocalBoxToWorldBox) {
+  using engine::Matrix4x4;
+  using engine::Quaternion;
+  // A box centred at (1, 0, 0) with extents (1, 2, 3).
+  const Bounds local(Vector3(1, 0, 0), Vector3(2, 4, 6));
+  const float r = 1.0f / engine::Mathf::Sqrt(2.0f);
+  const std::vector<TransformCase> cases = {
+      {Matrix4x4::identity, Vector3(1, 0, 0), Vector3(1, 2, 3), "unchanged"},
+      {Matrix4x4::Translate(Vector3(0, 5, 0)), Vector3(1, 5, 0), Vector3(1, 2, 3), "moved up 5"},
+      {Matrix4x4::TRS(Vector3(10, 0, 0), Quaternion::Euler(0, 90, 0), Vector3::one),
+       Vector3(10, 0, -1), Vector3(3, 2, 1),
+       "a yaw of 90 turns x into -z and z into x: the centre (1,0,0) goes to (0,0,-1)"},
+      {Matrix4x4::TRS(Vector3(10, 0, 0), Quaternion::Euler(0, 90, 0), Vector3(2, 1, 1)),
+       Vector3(10, 0, -2), Vector3(3, 2, 2), "scaled first: centre (2,0,0), extents (2,2,3)"},
+      {Matrix4x4::Rotate(Quaternion::Euler(0, 0, 45)), Vector3(r, r, 0), Vector3(3 * r, 3 * r, 3),
+       "45 about z: each of x, y reaches 1·r + 2·r"},
+      {Matrix4x4::Scale(Vector3(-1, 1, 1)), Vector3(-1, 0, 0), Vector3(1, 2, 3),
+       "a mirror keeps the extents positive"},
+  };
+  for (const TransformCase& c : cases) {
+    const Bounds world = local.TransformedBy(c.matrix);
+    EXPECT_TRUE(math_testing::Near(world.center, c.center, 1e-5f)) << c.derivation;
+    EXPECT_TRUE(math_testing::Near(world.extents, c.extents, 1e-5f)) << c.derivation;
+    // Independent check: the box of the eight transformed corners.
+    Bounds corners(c.matrix.MultiplyPoint3x4(local.min()), Vector3::zero);
+    for (int i = 0; i < 8; ++i) {
+      const Vector3 corner(i & 1 ? local.max().x : local.min().x,
+                           i & 2 ? local.max().y : local.min().y,
+                           i & 4 ? local.max().z : local.min().z);
+      corners.Encapsulate(c.matrix.MultiplyPoint3x4(corner));
+    }
+    EXPECT_TRUE(math_testing::Near(world.min(), corners.min(), 1e-5f)) << c.derivation;
+    EXPECT_TRUE(math_testing::Near(world.max(), corners.max(), 1e-5f)) << c.derivation;
+  }
+}
+
 }  // namespace

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/animation_curve.h"
+#include "engine/math/gradient.h"
+#include "engine/math/min_max_curve.h"
+#include "engine/math/min_max_gradient.h"
+#include "engine/math/vector3_int.h"
 #include "tests/engine/math/math_test_support.h"
 
 namespace {
@@ -47,6 +52,14 @@ TEST(MathFields, EachTypeListsItsSerialisedFields) {
   EXPECT_EQ(NamesOf(engine::Bounds{}),
             (Names{"center{", "x", "y", "z", "}", "extents{", "x", "y", "z", "}"}));
   EXPECT_EQ(NamesOf(engine::Matrix4x4{}).size(), 16u);
+  EXPECT_EQ(NamesOf(engine::Vector3Int{}), (Names{"x", "y", "z"}));
+  EXPECT_EQ(NamesOf(engine::Keyframe{}), (Names{"time", "value", "inTangent", "outTangent",
+                                                "inWeight", "outWeight", "weightedMode"}));
+  EXPECT_EQ(NamesOf(engine::AnimationCurve{}), (Names{"keys", "preWrapMode", "postWrapMode"}));
+  EXPECT_EQ(NamesOf(engine::GradientAlphaKey{}), (Names{"alpha", "time"}));
+  EXPECT_EQ(NamesOf(engine::Gradient{}), (Names{"colorKeys", "alphaKeys", "mode"}));
+  EXPECT_EQ(NamesOf(engine::MinMaxCurve{}).front(), "mode");
+  EXPECT_EQ(NamesOf(engine::MinMaxGradient{}).front(), "mode");
 }
 
 }  // namespace
