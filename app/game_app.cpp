@@ -16,6 +16,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/storage.h"
 #include "engine/log/log.h"
+#include "engine/random/random.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/time/clock.h"
 #include "engine/web/web_service.h"
@@ -109,6 +110,11 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
                          "WxH",
                          "Size of the window or the screenshot in pixels (default: 540x960).",
                          {}});
+  commandLine.AddOption({"seed",
+                         engine::CommandLineValue::Int,
+                         "N",
+                         "Fix the random draws to the sequence of N, so that a run repeats.",
+                         {}});
   commandLine.AddOption({"help", engine::CommandLineValue::None, "", "Show this help.", {}});
   const bool ok = commandLine.Parse(argc, argv);
   const std::string program =
@@ -138,6 +144,7 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
     options_.dataDir = *dir;
   }
   if (auto file = commandLine.GetString("ca-file")) options_.caFile = *file;
+  if (auto seed = commandLine.GetInt("seed")) options_.seed = *seed;
   if (auto seconds = commandLine.GetDouble("seconds")) {
     // NaN compares false with everything, so the range check is written to let it fail.
     if (!(*seconds >= 0.0 && *seconds <= kMaxSeconds)) {
@@ -186,6 +193,10 @@ int GameApp::Run() {
   engine::Engine::Options engineOptions;
   engineOptions.contentRoot = options_.contentRoot;
   engine::Engine engine(std::make_unique<engine::RealClock>(), engineOptions);
+  if (options_.seed) {
+    engine::Random::InitState(*options_.seed);
+    engine::Log::Info("Random seed: " + std::to_string(*options_.seed));
+  }
   engine::Storage::SetDataDirectory(engine, dataDir);
   engine::Storage::Prefs();  // opened now, so that it is saved on quit
   if (options_.caFile) engine::Web()->SetCaFile(std::filesystem::absolute(*options_.caFile));

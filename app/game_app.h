@@ -27,6 +27,8 @@ struct AppOptions {
   std::optional<std::filesystem::path> screenshot;  ///< Draw the last frame into this PNG.
   int width = 540;                                  ///< Window or screenshot size.
   int height = 960;
+  /// Fixes the engine's random draws to the sequence of this seed.
+  std::optional<int32_t> seed;
   double framesPerSecond = 60.0;
 };
 

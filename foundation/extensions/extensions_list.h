@@ -1,5 +1,5 @@
-// ExtensionsList: random picks from lists. Every draw comes from a generator the caller can
-// fix: pass one, or seed the shared one with Seed so that a run repeats.
+// ExtensionsList: random picks from lists. Draws come from the generator passed, or from the
+// engine's shared source (engine::Random), which engine::Random::InitState fixes.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/random/random.h"
+
 namespace Tolvenex::Helpers::Extensions {
 
 class ExtensionsList {
  public:
-  /// The shared generator used when none is passed.
-  static std::mt19937& Random();
-  static void Seed(uint32_t seed);
-
   /// An element at a uniformly random index; the default value for an empty list.
   template <class T, std::uniform_random_bit_generator G>
   static T GetRandom(const std::vector<T>& self, G& generator) {
@@ -24,7 +22,7 @@ class ExtensionsList {
   }
   template <class T>
   static T GetRandom(const std::vector<T>& self) {
-    return GetRandom(self, Random());
+    return GetRandom(self, engine::Random::Shared());
   }
 
   /// For each index from the first to the last, swaps its element with one at a uniformly
@@ -40,7 +38,7 @@ class ExtensionsList {
   }
   template <class T>
   static void Shuffle(std::vector<T>& self) {
-    Shuffle(self, Random());
+    Shuffle(self, engine::Random::Shared());
   }
 };
 

@@ -111,10 +111,18 @@ TEST(App, Help) {
   testing_support::TempDir dir;
   const GameRun help = RunGame({"--help"}, dir / "help.txt");
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--seconds", "--content", "--data-dir", "--help"})
+  for (const char* option : {"--seconds", "--content", "--data-dir", "--seed", "--help"})
     EXPECT_THAT(help.output, HasSubstr(option));
   // The default data directory follows the game's identity, which the program gives the engine.
   EXPECT_THAT(help.output, HasSubstr("$XDG_DATA_HOME/Tolvenex/IdleTower"));
+}
+
+TEST(App, SeedFixesTheRandomDraws) {
+  testing_support::TempDir dir;
+  const GameRun run = RunGame(
+      {"--seed", "-7", "--seconds", "0.2", "--data-dir", (dir / "data").string()}, dir / "out.txt");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("[Info] Random seed: -7"));
 }
 
 TEST(App, NewOptionsAreCheckedBeforeAnythingRuns) {
@@ -123,7 +131,8 @@ TEST(App, NewOptionsAreCheckedBeforeAnythingRuns) {
                                                {"--size", "0x10"},
                                                {"--size", "10x10x"},
                                                {"--frames", "0"},
-                                               {"--frames", "many"}}) {
+                                               {"--frames", "many"},
+                                               {"--seed", "many"}}) {
     const GameRun run = RunGame(args, dir / "out.txt");
     EXPECT_EQ(run.exitCode, 2) << args[0] << " " << args[1] << ": " << run.output;
   }

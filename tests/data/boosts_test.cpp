@@ -15,11 +15,12 @@
 #include "data/content/boosts/money_hard.h"
 #include "data/content/boosts/offline_income.h"
 #include "data/content/boosts/passive_income.h"
+#include "data/content/boosts/random_source.h"
 #include "data/content/boosts/remove_ads.h"
 #include "data/content/boosts/roulette.h"
-#include "data/content/boosts/seeded_random_source.h"
 #include "engine/application/culture.h"
 #include "engine/core/resources.h"
+#include "engine/random/random.h"
 #include "foundation/localisation/localizator.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -294,14 +295,14 @@ INSTANTIATE_TEST_SUITE_P(Weights103, RouletteDraw,
                                          DrawCase{3, 2}),
                          [](const auto& info) { return "R" + std::to_string(info.param.r); });
 
-TEST_F(RouletteTest, SeededSourceWinsInProportionToWeightAndRepeatsItself) {
+TEST_F(RouletteTest, EngineSourceWinsInProportionToWeightAndRepeatsWithTheSeed) {
   Roulette* wheel = Wheel({1, 0, 3});
-  const auto spin = [&](uint32_t seed) {
-    Data::Boosts::SeededRandomSource source(seed);
+  const auto spin = [&](int32_t seed) {
+    engine::Random::InitState(seed);
     std::vector<int32_t> indices;
     for (int i = 0; i < 4000; ++i) {
       int32_t index = -1;
-      wheel->Roll(index, source);
+      wheel->Roll(index);
       indices.push_back(index);
     }
     return indices;

@@ -19,6 +19,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_registration.h"
+#include "engine/random/random.h"
 #include "foundation/extensions/extensions_component.h"
 #include "foundation/extensions/extensions_int.h"
 #include "foundation/extensions/extensions_list.h"
@@ -269,9 +270,9 @@ TEST(ExtensionsListTest, RandomPicksComeFromTheListAndRepeatWithTheSeed) {
     seen.insert(ExtensionsList::GetRandom(list, generator));
   EXPECT_THAT(seen, ElementsAre(10, 20, 30, 40)) << "every index can be drawn";
 
-  ExtensionsList::Seed(42);
+  engine::Random::InitState(42);
   const int first = ExtensionsList::GetRandom(list);
-  ExtensionsList::Seed(42);
+  engine::Random::InitState(42);
   EXPECT_EQ(ExtensionsList::GetRandom(list), first);
 }
 

@@ -1,6 +1,6 @@
 #include "data/content/boosts/roulette.h"
 
-#include "data/content/boosts/seeded_random_source.h"
+#include "data/content/boosts/random_source.h"
 #include "engine/log/log.h"
 
 namespace Data::Boosts {
@@ -33,7 +33,7 @@ Roulette::Prize Roulette::Roll(int32_t& index, RandomSource& random) const {
 }
 
 Roulette::Prize Roulette::Roll(int32_t& index) const {
-  return Roll(index, SeededRandomSource::Shared());
+  return Roll(index, RandomSource::Engine());
 }
 
 void Roulette::Awake() {
