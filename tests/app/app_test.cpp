@@ -229,4 +229,64 @@ INSTANTIATE_TEST_SUITE_P(
             "EmptyDataDir", {"--data-dir=", "--seconds", "0"}, "--data-dir must name a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An X server of our own (Xvfb), so that the window path runs where no display exists. It
+// picks a free display number itself and says which through -displayfd.
+class VirtualDisplay {
+ public:
+  explicit VirtualDisplay(const std::filesystem::path& dir) {
+    const auto numberFile = dir / "display";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 3, numberFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> argv = {"Xvfb", "-displayfd",  "3",         "-screen",
+                                     "0",    "800x1000x24", "-nolisten", "tcp"};
+    std::vector<char*> cargs;
+    for (auto& a : argv)
+      cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, cargs.data(), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    for (int i = 0; pid_ && i < 100; ++i) {
+      const std::string text = testing_support::ReadFileText(numberFile);
+      if (!text.empty() && text.back() == '\n') {
+        display_ = ":" + text.substr(0, text.size() - 1);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  }
+  ~VirtualDisplay() {
+    if (!pid_) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  /// ":N", or empty when no X server could be started.
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
+TEST(App, OpensAWindowWhenADisplayIsThere) {
+  testing_support::TempDir dir;
+  VirtualDisplay x(dir.Path());
+  if (x.display().empty()) GTEST_SKIP() << "Xvfb (deps/debian-packages.txt) could not start";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (!std::string_view(*e).starts_with("DISPLAY=") &&
+        !std::string_view(*e).starts_with("WAYLAND_DISPLAY="))
+      env.emplace_back(*e);
+  env.push_back("DISPLAY=" + x.display());
+  const GameRun run =
+      RunGame({"--frames", "20", "--size", "320x480", "--data-dir", (dir / "data").string()},
+              dir / "out.txt", &env);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("[Info] Window of 320x480 pixels with OpenGL "));
+  EXPECT_THAT(run.output, HasSubstr("[Info] Stopped cleanly."));
+}
+
 }  // namespace
