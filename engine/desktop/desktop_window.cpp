@@ -39,6 +39,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const Options
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("SDL cannot start its video");
+  // Held to the end of the process (never unloaded): unloading the GL driver loses memory the
+  // driver still points at, and a later window would load it all over again.
+  static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  if (!glLoaded) return fail("SDL cannot load OpenGL");
   std::unique_ptr<DesktopWindow> result(new DesktopWindow(engine, std::move(quit)));
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -63,7 +67,7 @@ DesktopWindow::~DesktopWindow() {
   renderer_.reset();  // its GL objects go while the context is still there
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(AsWindow(window_));
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL's video stays up for the same reason the GL library stays loaded (see Open).
 }
 
 int DesktopWindow::pixelWidth() const {

@@ -281,6 +281,8 @@ TEST(App, OpensAWindowWhenADisplayIsThere) {
         !std::string_view(*e).starts_with("WAYLAND_DISPLAY="))
       env.emplace_back(*e);
   env.push_back("DISPLAY=" + x.display());
+  env.push_back("LSAN_OPTIONS=suppressions=" +
+                (std::filesystem::current_path() / "tests/app/window_lsan.supp").string());
   const GameRun run =
       RunGame({"--frames", "20", "--size", "320x480", "--data-dir", (dir / "data").string()},
               dir / "out.txt", &env);
