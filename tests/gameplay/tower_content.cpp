@@ -81,9 +81,10 @@ void TowerContent::AddBuilding(const BuildingSpec& spec) {
     components = R"({"type": "Gameplay.Building", "bounds": {"center": )" +
                  Vector(0, spec.height / 2, 0) + R"(, "extents": )" +
                  Vector(2, spec.height / 2, 2) + R"(}, "buildOrder": [)" + order + "]}";
+  const std::string extra = spec.extraObjects.empty() ? "" : "," + spec.extraObjects;
   WriteScene("Buildings/" + spec.name, R"({"objects": [{"name": ")" + spec.name +
                                            R"(", "components": [)" + components +
-                                           R"(], "children": [)" + children + "]}]}");
+                                           R"(], "children": [)" + children + "]}" + extra + "]}");
 }
 
 void TowerContent::AddBuildings(int count) {

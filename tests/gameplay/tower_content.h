@@ -32,6 +32,8 @@ struct BuildingSpec {
   std::vector<std::vector<PieceSpec>> sequences = {{{"Stone", 10}}};
   bool withBuilding = true;  ///< False: the scene holds no building at all.
   bool defined = true;       ///< False: left out of the building definitions.
+  /// Further root objects of the scene (JSON objects, comma-separated).
+  std::string extraObjects;
   /// The definition's elements when they differ from the scene's.
   std::optional<std::vector<std::vector<PieceSpec>>> definition;
 };
