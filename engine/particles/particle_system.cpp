@@ -11,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
+#include "engine/random/random.h"
 
 ENGINE_REGISTER_TYPE(engine::ParticleSystem, "Engine.ParticleSystem")
 
@@ -22,10 +23,6 @@ namespace {
 constexpr float kMinDuration = 0.05f;
 constexpr float kMinRepeatInterval = 0.0001f;
 const Vector3 kGravity{0.0f, -9.81f, 0.0f};
-
-uint32_t DrawAutoSeed(uint32_t fallback) {
-  return fallback;
-}
 
 /// The frame running now, or -1 between frames (and without an engine).
 int64_t CurrentFrame() {
@@ -111,7 +108,12 @@ void ParticleSystem::RestartCycle() {
   rateAccumulator_ = 0.0f;
   burstsDone_.assign(emission_.bursts.size(), 0);
   emitting_ = true;
-  random_.Seed(useAutoRandomSeed ? DrawAutoSeed(randomSeed) : randomSeed);
+  SeedStream();
+}
+
+void ParticleSystem::SeedStream() {
+  const uint32_t seed = useAutoRandomSeed ? Random::Shared()() : randomSeed;
+  random_.Seed(static_cast<int32_t>(seed));
 }
 
 bool ParticleSystem::isAlive(bool withChildren) const {
@@ -171,10 +173,10 @@ Particle ParticleSystem::MakeParticle(const EmitParams* params, const Matrix4x4&
                                       const Vector3& shapeScale) {
   const float t = time_ / std::max(kMinDuration, main_.duration);
   const auto draw = [this, t](const MinMaxCurve& curve) {
-    return curve.Evaluate(t, random_.Value01());
+    return curve.Evaluate(t, random_.value());
   };
   Particle p;
-  p.randomSeed = params && params->randomSeed ? *params->randomSeed : random_.NextUInt();
+  p.randomSeed = params && params->randomSeed ? *params->randomSeed : random_();
   p.startLifetime =
       params && params->startLifetime ? *params->startLifetime : draw(main_.startLifetime);
   p.remainingLifetime = p.startLifetime;
@@ -206,7 +208,7 @@ Particle ParticleSystem::MakeParticle(const EmitParams* params, const Matrix4x4&
     p.SetStartSize(draw(main_.startSize));
 
   p.startColor = params && params->startColor ? *params->startColor
-                                              : main_.startColor.Evaluate(t, random_.Value01());
+                                              : main_.startColor.Evaluate(t, random_.value());
   return p;
 }
 
@@ -219,11 +221,11 @@ void ParticleSystem::ShapePoint(Vector3& point, Vector3& direction) {
   switch (shape_.shapeType) {
     case ParticleSystemShapeType::Sphere:
     case ParticleSystemShapeType::Hemisphere: {
-      direction = random_.OnUnitSphere();
+      direction = random_.onUnitSphere();
       if (shape_.shapeType == ParticleSystemShapeType::Hemisphere)
         direction.z = Mathf::Abs(direction.z);
       // Uniform in the shell's volume.
-      const float r = std::cbrt(Mathf::Lerp(inner * inner * inner, 1.0f, random_.Value01()));
+      const float r = std::cbrt(Mathf::Lerp(inner * inner * inner, 1.0f, random_.value()));
       point = direction * (shape_.radius * r);
       break;
     }
@@ -231,7 +233,7 @@ void ParticleSystem::ShapePoint(Vector3& point, Vector3& direction) {
     case ParticleSystemShapeType::Cone: {
       const float a = random_.Range(0.0f, 2.0f * Mathf::PI);
       // Uniform in the ring's area.
-      const float r = std::sqrt(Mathf::Lerp(inner * inner, 1.0f, random_.Value01()));
+      const float r = std::sqrt(Mathf::Lerp(inner * inner, 1.0f, random_.value()));
       const Vector3 radial{std::cos(a), std::sin(a), 0.0f};
       point = radial * (shape_.radius * r);
       if (shape_.shapeType == ParticleSystemShapeType::Circle) {
@@ -243,13 +245,17 @@ void ParticleSystem::ShapePoint(Vector3& point, Vector3& direction) {
       break;
     }
     case ParticleSystemShapeType::Box:
-      point = {random_.Value01() - 0.5f, random_.Value01() - 0.5f, random_.Value01() - 0.5f};
+      point = {random_.value() - 0.5f, random_.value() - 0.5f, random_.value() - 0.5f};
       break;
   }
   const Quaternion rotation =
       Quaternion::Euler(shape_.rotation.x, shape_.rotation.y, shape_.rotation.z);
   point = shape_.position + rotation * Vector3::Scale(point, shape_.scale);
   direction = rotation * direction;
+}
+
+void ParticleSystem::Awake() {
+  SeedStream();
 }
 
 void ParticleSystem::OnEnable() {
@@ -306,7 +312,7 @@ void ParticleSystem::RunEmission(float dt) {
   for (int cycles = 0; cycles < 1000; ++cycles) {
     const float to = std::min(stepEnd, duration);
     if (emission_.enabled) {
-      const float rate = emission_.rateOverTime.Evaluate(from / duration, random_.Value01());
+      const float rate = emission_.rateOverTime.Evaluate(from / duration, random_.value());
       rateAccumulator_ += std::max(0.0f, rate) * (to - from);
       const auto count = static_cast<int32_t>(rateAccumulator_);
       if (count > 0) {
@@ -325,9 +331,9 @@ void ParticleSystem::RunEmission(float dt) {
           const float at = burst.time + interval * static_cast<float>(burstsDone_[b]);
           if (at > to || at >= duration) break;
           ++burstsDone_[b];
-          if (random_.Value01() >= burst.probability) continue;
+          if (burst.probability < 1.0f && !(random_.value() < burst.probability)) continue;
           const auto count = static_cast<int32_t>(
-              std::lround(burst.count.Evaluate(at / duration, random_.Value01())));
+              std::lround(burst.count.Evaluate(at / duration, random_.value())));
           emitAt(count, [at](int32_t) { return at; });
         }
       }

@@ -13,9 +13,10 @@
 // Capacity: never more than main.maxParticles particles are alive. Emit returns how many it
 // emitted, fewer than asked when the system is full; lowering the capacity drops the newest.
 //
-// Randomness comes from the system's own stream: with useAutoRandomSeed (the default) it is
-// seeded from the engine's random source each time the system starts playing, otherwise from
-// randomSeed, so a fixed engine seed or a fixed randomSeed replays the same particles.
+// Randomness comes from the system's own stream, seeded when the system wakes and each time it
+// starts playing: with useAutoRandomSeed (the default) by a draw from the engine's shared
+// source, otherwise from randomSeed, so a fixed engine seed or a fixed randomSeed replays the
+// same particles.
 #pragma once
 
 #include <cstdint>
@@ -26,13 +27,13 @@
 #include "engine/core/event.h"
 #include "engine/core/type_registration.h"
 #include "engine/math/matrix4x4.h"
-#include "engine/particles/particle_buffer.h"
-#include "engine/particles/internal/particle_random.h"
 #include "engine/particles/particle.h"
+#include "engine/particles/particle_buffer.h"
 #include "engine/particles/particle_emission_module.h"
 #include "engine/particles/particle_emit_params.h"
 #include "engine/particles/particle_main_module.h"
 #include "engine/particles/particle_shape_module.h"
+#include "engine/random/random_stream.h"
 
 namespace engine {
 
@@ -122,6 +123,7 @@ class ParticleSystem : public Behaviour {
   /// The particles as stored, for the renderer and the render back-end (read only).
   const ParticleBuffer& buffer() const { return particles_; }
 
+  void Awake() override;
   void OnEnable() override;
   void LateUpdate() override;
 
@@ -151,6 +153,7 @@ class ParticleSystem : public Behaviour {
   void PlaySelf();
   void StopSelf(ParticleSystemStopBehavior stopBehavior);
   void RestartCycle();
+  void SeedStream();
   int32_t EmitInternal(const EmitParams* params, int32_t count);
   Particle MakeParticle(const EmitParams* params, const Matrix4x4& frame,
                         const Vector3& shapeScale);
@@ -167,7 +170,8 @@ class ParticleSystem : public Behaviour {
   ShapeModule shape_;
 
   ParticleBuffer particles_;
-  particles_internal::ParticleRandom random_;
+  // The system's own stream: one system's draws never shift another's.
+  RandomStream random_;
   State state_ = State::Stopped;
   bool emitting_ = false;
   /// Played since it last ended: the stop action is due when it ends.

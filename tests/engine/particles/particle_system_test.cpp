@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
+#include "engine/random/random.h"
 #include "tests/engine/particles/particle_test_support.h"
 #include "tests/support/engine_fixture.h"
 
@@ -339,6 +340,28 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
     EXPECT_EQ(pa[i].randomSeed, pb[i].randomSeed);
   }
   EXPECT_NE(pa[0].position, pc[0].position);
+}
+
+TEST_F(ParticleSystemTest, AutomaticSeedsFollowTheEnginesSeed) {
+  const auto run = [this](int32_t engineSeed) {
+    engine::Random::InitState(engineSeed);
+    ParticleSystem& system = MakeSystem([](ParticleSystem& s) {
+      s.useAutoRandomSeed = true;
+      s.shape().shapeType = engine::ParticleSystemShapeType::Sphere;
+    });
+    system.Emit(3);  // before any play: seeded when it woke
+    system.Play();
+    system.Emit(3);
+    auto particles = All(system);
+    engine::Object::DestroyImmediate(&system.gameObject());
+    return particles;
+  };
+  const auto first = run(5), again = run(5), other = run(6);
+  ASSERT_EQ(first.size(), 6u);
+  for (size_t i = 0; i < first.size(); ++i)
+    EXPECT_EQ(first[i].position, again[i].position) << i;
+  EXPECT_NE(first[0].position, other[0].position);
+  EXPECT_NE(first[3].position, other[3].position);
 }
 
 TEST_F(ParticleSystemTest, SettingsAndListenersAreReadFromContent) {
