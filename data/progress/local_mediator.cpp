@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -80,7 +81,13 @@ LocalMediator::Scan LocalMediator::ScanSlotFiles(const fs::path& slotsPath) {
   for (const fs::path& path : listing.slotFiles) {
     const std::string file = path.filename().string();
     std::string slotName = file.substr(0, file.size() - SlotFilePostfix.size());
-    engine::ReadFileResult read = engine::ReadFile(path);
+    engine::ReadFileResult read = engine::ReadFile(path, MaxSlotFileBytes);
+    if (read.status.errorNumber == EFBIG) {
+      engine::Log::Error("Slot file " + file + " is larger than " +
+                         std::to_string(MaxSlotFileBytes) + " bytes; not read");
+      scan.unreadable.push_back(std::move(slotName));
+      continue;
+    }
     std::error_code timeEc;
     const fs::file_time_type writeTime = fs::last_write_time(path, timeEc);
     if (!read.status.Ok() || timeEc) {
@@ -97,22 +104,37 @@ LocalMediator::Scan LocalMediator::ScanSlotFiles(const fs::path& slotsPath) {
 }
 
 engine::Task<std::shared_ptr<State>> LocalMediator::Load() {
+  struct Loaded {
+    std::vector<State::ParsedSlot> slots;
+    std::optional<fs::file_time_type> latest;
+    std::vector<std::string> unreadable;
+  };
   const fs::path slotsPath = slotsPath_;
-  auto scanFiles = [slotsPath] { return ScanSlotFiles(slotsPath); };
-  Scan scan = co_await engine::RunOnWorker(scanFiles);
+  // Reading and parsing take as long as the files are large: never on the frame thread. The
+  // slots are filled here, as they resolve engine objects.
+  auto readAndParse = [slotsPath] {
+    Scan scan = ScanSlotFiles(slotsPath);
+    Loaded loaded;
+    loaded.unreadable = std::move(scan.unreadable);
+    for (SlotFile& file : scan.files) {
+      if (!loaded.latest || file.writeTime > *loaded.latest) loaded.latest = file.writeTime;
+      State::ParsedSlot parsed = State::Parse(std::move(file.slotName), file.text);
+      if (!parsed.document)
+        engine::Log::Error("Slot file " + parsed.name + std::string(SlotFilePostfix) +
+                           " is not JSON: " + parsed.error);
+      loaded.slots.push_back(std::move(parsed));
+      std::string().swap(file.text);
+    }
+    return loaded;
+  };
+  Loaded loaded = co_await engine::RunOnWorker(readAndParse);
 
-  std::vector<State::SlotText> texts;
-  texts.reserve(scan.files.size());
-  std::optional<fs::file_time_type> latest;
-  for (SlotFile& file : scan.files) {
-    if (!latest || file.writeTime > *latest) latest = file.writeTime;
-    texts.emplace_back(std::move(file.slotName), std::move(file.text));
-  }
   const State::TimePoint changeTime =
-      latest ? ToSystemTime(*latest) : std::chrono::system_clock::now();
-  auto state = std::make_shared<State>(StateSource::Local, changeTime, texts);
-  state->SetFreshInstall(texts.empty());
-  for (const std::string& slotName : scan.unreadable) {
+      loaded.latest ? ToSystemTime(*loaded.latest) : std::chrono::system_clock::now();
+  std::shared_ptr<State> state = State::FromParsed(StateSource::Local, changeTime, loaded.slots);
+  state->SetFreshInstall(loaded.slots.empty());
+  loaded.slots.clear();
+  for (const std::string& slotName : loaded.unreadable) {
     SetAside(slotName);
     state->MarkSetAside(slotName);
   }

@@ -4,13 +4,15 @@
 // mix, whatever happens to the process. A file that exists but cannot be read or parsed is set
 // aside ("<slot>.slot.unreadable-<unix seconds>") before anything can overwrite it; the file of
 // a slot whose values were repaired at load is kept as it was ("<slot>.slot.repaired-<unix
-// seconds>", a hard link or a copy) before its first rewrite. Every
+// seconds>", a hard link or a copy) before its first rewrite. Files are read and parsed on a
+// worker; one above MaxSlotFileBytes is not read but set aside as an unreadable one. Every
 // failed write raises the facade's OnError once (DiskFull for no space, Unknown for other I/O
 // failures; a refused access is only logged, but a pass in which every write was refused
 // raises Unknown once, until a write succeeds again) and leaves the slot dirty for the next
 // period.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -34,6 +36,8 @@ class LocalMediator final : public Mediator {
  public:
   static constexpr std::string_view SlotFilePostfix = ".slot";
   static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+  /// Far above any real save, low enough that a hostile file cannot stall or exhaust the game.
+  static constexpr std::size_t MaxSlotFileBytes = 4 * 1024 * 1024;
 
   /// Creates `slotsPath` when it does not exist (a failure is logged; the mediator still
   /// works, its writes fail). `progress` receives the errors and tells the text format.
@@ -59,8 +63,9 @@ class LocalMediator final : public Mediator {
     std::string text;  ///< Without the byte-order mark.
     std::filesystem::file_time_type writeTime;
   };
-  /// The slot files found in `slotsPath`, and the ones that could not be read. Removes the
-  /// temporary files a killed writer left. Blocking; safe on a worker.
+  /// The slot files found in `slotsPath`, and the ones that could not be read (or are above
+  /// MaxSlotFileBytes). Removes the temporary files a killed writer left. Blocking; safe on a
+  /// worker.
   struct Scan {
     std::vector<SlotFile> files;
     std::vector<std::string> unreadable;  ///< Slot names.

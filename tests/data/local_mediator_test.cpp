@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -191,6 +194,57 @@ TEST_F(LocalSaves, ARepairedSlotKeepsItsOriginalAsideBeforeItsFirstRewrite) {
   }
   EXPECT_TRUE(log_.HasPart(LogLevel::Warning, "Repaired slot file kept as global.slot.repaired-"));
   EXPECT_THAT(errors_, IsEmpty());
+}
+
+TEST_F(LocalSaves, AFileAboveTheLimitIsSetAsideUnreadAndTheOthersLoad) {
+  WriteSlot("global", R"({"version": 6, "money": [12, 3]})");
+  // Valid, but one byte too long.
+  std::string large = R"({"version": 6, "decorBits": 1})";
+  large.resize(LocalMediator::MaxSlotFileBytes + 1, ' ');
+  WriteSlot("C", large);
+  Start();
+
+  EXPECT_EQ(progress_->GetMoney(Common::Currency::Soft), 12);
+  EXPECT_EQ(progress_->GetDecorCount("C"), 0);
+  EXPECT_TRUE(progress_->CurrentState()->HasSetAsideSlots());
+  EXPECT_TRUE(log_.Has(LogLevel::Error, "Slot file C.slot is larger than 4194304 bytes; not read"));
+  EXPECT_TRUE(
+      log_.HasPart(LogLevel::Error, "Unreadable slot file set aside as C.slot.unreadable-"));
+  std::string aside;
+  for (const std::string& name : FileNames(slots_.Path()))
+    if (name.starts_with("C.slot.unreadable-")) aside = name;
+  ASSERT_FALSE(aside.empty());
+  EXPECT_EQ(fs::file_size(slots_ / aside), large.size());
+  EXPECT_FALSE(fs::exists(slots_ / "C.slot"));
+}
+
+TEST_F(LocalSaves, SlotFilesAreReadAndParsedOffTheFrameThread) {
+  // As large as allowed: it is read and parsed, on a worker.
+  std::string global = R"({"version": 6, "money": [12, 3]})";
+  global.resize(LocalMediator::MaxSlotFileBytes, ' ');
+  WriteSlot("global", global);
+  WriteSlot("C", R"({"version": 6, "decorBits": )");
+  std::mutex mutex;
+  std::vector<std::pair<std::string, std::thread::id>> lines;
+  engine::Log::SetHook([&](LogLevel, std::string_view text) {
+    const std::lock_guard lock(mutex);
+    lines.emplace_back(std::string(text), std::this_thread::get_id());
+  });
+  Start();
+  engine::Log::SetHook({});
+
+  EXPECT_EQ(progress_->GetMoney(Common::Currency::Soft), 12);
+  const std::lock_guard lock(mutex);
+  const auto parsed = std::find_if(lines.begin(), lines.end(), [](const auto& line) {
+    return line.first.starts_with("Slot file C.slot is not JSON: ");
+  });
+  ASSERT_NE(parsed, lines.end());
+  EXPECT_NE(parsed->second, std::this_thread::get_id());
+  const auto filled = std::find_if(lines.begin(), lines.end(), [](const auto& line) {
+    return line.first.starts_with("Slot C could not be read, kept initial: ");
+  });
+  ASSERT_NE(filled, lines.end());
+  EXPECT_EQ(filled->second, std::this_thread::get_id());
 }
 
 TEST_F(LocalSaves, SlotFilesOfANewerVersionAreLeftUntouched) {
