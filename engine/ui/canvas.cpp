@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas_registry_private.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/canvas_update_registry.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
@@ -51,6 +52,7 @@ std::vector<Canvas*> CanvasRegistry::Canvases() {
 void CanvasRegistry::Update() {
   for (Canvas* canvas : Canvases()) {
     if (!canvas->isRootCanvas()) continue;
+    if (auto* scaler = canvas->gameObject().GetComponent<CanvasScaler>()) scaler->Handle();
     canvas->FitRootToScreen();
     if (auto* rt = canvas->rectTransform()) rt->UpdateSubtree();
   }
