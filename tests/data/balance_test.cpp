@@ -45,16 +45,6 @@ class BalanceFixture : public testing_support::EngineFixture {
     server_.reset();
   }
 
-  bool PumpUntil(const std::function<bool()>& done, double seconds = 5.0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Engine().Step(kFrame);
-      engine::Web()->Wait(5);
-    }
-    return true;
-  }
-
   /// Installs `table` as the singleton's asset; it is enabled (and fetches) at once.
   Balance* Install(std::unique_ptr<Balance> table) {
     return static_cast<Balance*>(Engine().resources().Add(Balance::AssetPath(), std::move(table)));

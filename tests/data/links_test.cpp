@@ -97,17 +97,6 @@ class LinksSheet : public LinksTest {
     MainScene();
   }
 
-  // file:// requests finish on the web client's thread: step frames with short real waits.
-  bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Engine().Step(kFrame);
-      engine::Web()->Wait(5);
-    }
-    return true;
-  }
-
   testing_support::TempDir dir_;
 };
 
@@ -144,12 +133,7 @@ TEST_F(LinksTest, TheDefaultContentFetchesItsSheetAndKeepsEveryStoredName) {
   std::vector<std::string> stored;
   for (const NamedUrl& link : links->serializedInfo)
     stored.push_back(link.Name);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!links->IsReady() && std::chrono::steady_clock::now() < end) {
-    Engine().Step(kFrame);
-    engine::Web()->Wait(5);
-  }
-  ASSERT_TRUE(links->IsReady());
+  ASSERT_TRUE(PumpUntil([&] { return links->IsReady(); }));
   EXPECT_TRUE(log_.Has(LogLevel::Info, "UrlsDictionary: Data is ready"));
   EXPECT_EQ(log_.Count(LogLevel::Warning), 0u);
   for (const std::string& name : stored)

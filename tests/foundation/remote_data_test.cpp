@@ -108,17 +108,6 @@ class RemoteTable : public testing_support::EngineFixture {
     return lines;
   }
 
-  // The network needs real time: frames with real waits in between, the clock barely moving.
-  bool PumpUntil(const std::function<bool()>& done, double seconds = 5.0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Engine().Step(kFrame);
-      engine::Web()->Wait(5);
-    }
-    return true;
-  }
-
   /// Adds the table as the asset at its singleton path: it is enabled at once.
   SheetTable* AddTable(std::string url, Fetch fetch, int32_t timeout = 5) {
     auto table = std::make_unique<SheetTable>();

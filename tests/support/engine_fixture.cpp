@@ -1,5 +1,9 @@
 #include "tests/support/engine_fixture.h"
 
+#include <chrono>
+
+#include "engine/web/web_service.h"
+
 namespace testing_support {
 
 EngineFixture::EngineFixture() {
@@ -40,6 +44,16 @@ bool EngineFixture::RunUntil(const std::function<bool()>& done, double limitSeco
   while (!done()) {
     if (clock_->MonotonicSeconds() >= end) return false;
     engine_->Step(dt);
+  }
+  return true;
+}
+
+bool EngineFixture::PumpUntil(const std::function<bool()>& done, double wallSeconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    engine_->Step(kFrame);
+    engine::Web()->Wait(5);
   }
   return true;
 }

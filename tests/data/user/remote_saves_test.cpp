@@ -100,19 +100,9 @@ class RemoteSaves : public testing_support::SaveContent {
     });
   }
 
-  /// Steps frames and lets web replies land until `done` holds, within 10 s of real time.
-  bool Pump(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Engine().Step(kFrame);
-      engine::Web()->Wait(2);
-    }
-    return true;
-  }
   template <class T>
   T Await(const engine::Task<T>& task) {
-    EXPECT_TRUE(Pump([&] { return task.IsCompleted(); }));
+    EXPECT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
     return task.Result();
   }
   /// Runs `seconds` of game time, frame by frame, letting replies land.
@@ -233,17 +223,18 @@ TEST_F(RemoteSaves, InfiniteNumbersTravelQuotedAndComeBackBare) {
 
 TEST_F(RemoteSaves, BothDestinationsSaveAndTheSecondStartMergesTheServerCopy) {
   StartSaving();
-  ASSERT_TRUE(Pump([&] { return progress_->States().size() == 1 && user_->CurrentSession(); }));
+  ASSERT_TRUE(
+      PumpUntil([&] { return progress_->States().size() == 1 && user_->CurrentSession(); }));
   progress_->AddMoney(Common::Currency::Soft, 500);
   progress_->SetElementStep("C", stone_, 3);
   Play(10.5);
-  ASSERT_TRUE(Pump([&] { return !ServerSlot("C").empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !ServerSlot("C").empty(); }));
   EXPECT_THAT(ServerSlot("C"), HasSubstr("\"step\": 3"));
 
   StartGame();
   log_.Clear();
   StartSaving();
-  ASSERT_TRUE(Pump([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }));
+  ASSERT_TRUE(PumpUntil([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }));
   EXPECT_TRUE(log_.Has(LogLevel::Info,
                        "Adding state from Remote, migrated=False [past of current] concurrents=1"));
   EXPECT_FALSE(log_.Has(LogLevel::Info, kSignInStarted));
@@ -256,7 +247,7 @@ TEST_F(RemoteSaves, ACopyAheadOnTheServerOpensTheConflictAndOneBehindIsOverwritt
       "global", R"({"version": 6, "money": [0, 0], "ownedBuildings": ["C", "D", "E", "F"]})")));
   StartGame();
   StartSaving();
-  ASSERT_TRUE(Pump([&] { return progress_->States().size() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return progress_->States().size() == 2; }));
   EXPECT_TRUE(log_.Has(LogLevel::Info,
                        "Adding state from Remote, migrated=False [concurrent] concurrents=2"));
   // The server copy waits for the player: nothing is written over it.
@@ -267,7 +258,7 @@ TEST_F(RemoteSaves, ACopyAheadOnTheServerOpensTheConflictAndOneBehindIsOverwritt
   // The player keeps this device's copy: the server copy is overwritten with it.
   progress_->ResolveConflict(StateSource::Local);
   Play(11);
-  ASSERT_TRUE(Pump([&] { return ServerSlot("global").find("\"F\"") == std::string::npos; }));
+  ASSERT_TRUE(PumpUntil([&] { return ServerSlot("global").find("\"F\"") == std::string::npos; }));
   EXPECT_THAT(ServerSlot("global"), HasSubstr("Alpha"));
 }
 
@@ -289,7 +280,7 @@ TEST_F(RemoteSaves, AnUnreadableLocalSlotNeverOverwritesTheServerCopy) {
   ASSERT_TRUE(services_->SetRefusing(Service::kGameServer, true, &error)) << error;
   StartGame();
   StartSaving();
-  ASSERT_TRUE(Pump([&] { return progress_->CurrentState() != nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return progress_->CurrentState() != nullptr; }));
   // Until the server copy has been weighed, nothing of this copy is written anywhere.
   progress_->AddMoney(Common::Currency::Soft, 1);
   Play(3.0);
@@ -298,7 +289,7 @@ TEST_F(RemoteSaves, AnUnreadableLocalSlotNeverOverwritesTheServerCopy) {
   EXPECT_FALSE(std::filesystem::exists(slots / "global.slot"));
 
   ASSERT_TRUE(services_->SetRefusing(Service::kGameServer, false, &error)) << error;
-  ASSERT_TRUE(Pump([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }));
+  ASSERT_TRUE(PumpUntil([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }));
   EXPECT_TRUE(log_.Has(
       LogLevel::Info,
       "Adding state from Remote, migrated=False [replaces set-aside local] concurrents=1"));
@@ -311,7 +302,7 @@ TEST_F(RemoteSaves, AnUnreadableLocalSlotNeverOverwritesTheServerCopy) {
   EXPECT_EQ(server.Global().money, (std::vector<double>{5555, 77}));
   EXPECT_EQ(server.OwnedBuildings(), (std::vector<std::string>{"Alpha", "C"}));
   EXPECT_THAT(ServerSlot("C"), HasSubstr("\"decorBits\": 3"));
-  ASSERT_TRUE(Pump([&] { return std::filesystem::exists(slots / "global.slot"); }));
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(slots / "global.slot"); }));
   State local(StateSource::Local, {},
               {{"global", testing_support::ReadFileText(slots / "global.slot").substr(3)}});
   EXPECT_EQ(local.Global().money[1], 77);
@@ -326,7 +317,7 @@ TEST_F(RemoteSaves, ServerDownAtStartRetriesWhileTheLocalCopyKeepsSaving) {
   std::string error;
   ASSERT_TRUE(services_->SetRefusing(Service::kGameServer, true, &error)) << error;
   StartSaving();
-  ASSERT_TRUE(Pump([&] { return progress_->CurrentState() != nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return progress_->CurrentState() != nullptr; }));
   progress_->AddMoney(Common::Currency::Soft, 5);
   Play(3.0);
   EXPECT_TRUE(log_.HasPart(LogLevel::Warning, "User saves listing failed"));
@@ -334,25 +325,26 @@ TEST_F(RemoteSaves, ServerDownAtStartRetriesWhileTheLocalCopyKeepsSaving) {
   EXPECT_EQ(progress_->States().size(), 1u);
 
   ASSERT_TRUE(services_->SetRefusing(Service::kGameServer, false, &error)) << error;
-  ASSERT_TRUE(Pump([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }));
+  ASSERT_TRUE(PumpUntil([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }));
   Play(10.5);
-  ASSERT_TRUE(Pump([&] { return !ServerSlot("global").empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !ServerSlot("global").empty(); }));
 }
 
 TEST_F(RemoteSaves, ARejectedWriteIsMarkedAgainAndWrittenOnTheNextPass) {
   StartSaving();
-  ASSERT_TRUE(Pump([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }));
+  ASSERT_TRUE(PumpUntil([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }));
   services_->SetFault(Service::kGameServer, "/v2/storage", Fault{0, 500, false});
   progress_->SetElementStep("D", stone_, 2);
   Play(10.5);
-  ASSERT_TRUE(Pump([&] { return log_.HasPart(LogLevel::Exception, "User save writing failed"); }));
+  ASSERT_TRUE(
+      PumpUntil([&] { return log_.HasPart(LogLevel::Exception, "User save writing failed"); }));
   Data::progress::BuildingSlot* slot = nullptr;
   ASSERT_TRUE(progress_->CurrentState()->TryGetBuilding("D", slot));
-  ASSERT_TRUE(Pump([&] { return slot->IsDirty(1); }));
+  ASSERT_TRUE(PumpUntil([&] { return slot->IsDirty(1); }));
 
   services_->ClearFaults();
   Play(10.5);
-  ASSERT_TRUE(Pump([&] { return !ServerSlot("D").empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !ServerSlot("D").empty(); }));
   EXPECT_THAT(ServerSlot("D"), HasSubstr("\"step\": 2"));
   EXPECT_FALSE(slot->IsDirty(1));
 }

@@ -30,19 +30,18 @@ TEST_P(LogTextCases, EscapesWhatIsNotPrintableUtf8) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LogTextCases,
-    testing::Values(
-        Case{"Plain", "Loaded scene \"Boot\" \\ 3", "Loaded scene \"Boot\" \\ 3"},
-        Case{"ValidUtf8", "Привет, 塔 🏰", "Привет, 塔 🏰"},
-        Case{"LineBreaksAndTabs", "a\nb\r\tc", "a\\nb\\r\\tc"},
-        Case{"OtherControls", "nul\0esc\x1b[31mdel\x7f"s,
-             "nul\\x00esc\\x1b[31mdel\\x7f"},
-        Case{"C1Controls", "next\xc2\x85line", "next\\u0085line"},
-        Case{"StrayBytes", "\xff\xfe{}", "\\xff\\xfe{}"},
-        Case{"TruncatedSequence", "ab\xe5\xa1", "ab\\xe5\\xa1"},
-        Case{"Overlong", "\xc0\xaf", "\\xc0\\xaf"},
-        Case{"Surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
-        Case{"AboveUnicode", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
-        Case{"ContinuationWithoutLead", "a\x80z", "a\\x80z"}),
+    testing::Values(Case{"Plain", "Loaded scene \"Boot\" \\ 3", "Loaded scene \"Boot\" \\ 3"},
+                    Case{"ValidUtf8", "Привет, 塔 🏰", "Привет, 塔 🏰"},
+                    Case{"LineBreaksAndTabs", "a\nb\r\tc", "a\\nb\\r\\tc"},
+                    Case{"OtherControls", "nul\0esc\x1b[31mdel\x7f"s,
+                         "nul\\x00esc\\x1b[31mdel\\x7f"},
+                    Case{"C1Controls", "next\xc2\x85line", "next\\u0085line"},
+                    Case{"StrayBytes", "\xff\xfe{}", "\\xff\\xfe{}"},
+                    Case{"TruncatedSequence", "ab\xe5\xa1", "ab\\xe5\\xa1"},
+                    Case{"Overlong", "\xc0\xaf", "\\xc0\\xaf"},
+                    Case{"Surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+                    Case{"AboveUnicode", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+                    Case{"ContinuationWithoutLead", "a\x80z", "a\\x80z"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What a file or a reply holds reaches every output escaped: the hook and the log file.

@@ -59,13 +59,7 @@ class GameServer : public FakeFirst, public testing_support::EngineFixture {
   /// Frames with real waits in between until the task ends (bounded in wall-clock time).
   template <class T>
   bool Settle(const engine::Task<T>& task) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!task.IsCompleted()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Engine().Step(kFrame);
-      engine::Web()->Wait(5);
-    }
-    return true;
+    return PumpUntil([&] { return task.IsCompleted(); }, 15.0);
   }
 
   template <class T>

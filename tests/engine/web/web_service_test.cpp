@@ -29,16 +29,6 @@ namespace {
 
 class WebService : public testing_support::EngineFixture {
  protected:
-  /// Frames with real waits in between, as the network needs real time.
-  bool PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Engine().Step(kFrame);
-      engine::Web()->Wait(5);
-    }
-    return true;
-  }
 };
 
 TEST_F(WebService, ARoutineAwaitsARequestAndResumesInALaterFrame) {
