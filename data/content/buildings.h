@@ -15,6 +15,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "engine/core/type_registration.h"
+#include "engine/graphics/sprite.h"
 #include "engine/math/color.h"
 #include "foundation/singletons/singleton_scriptable_object.h"
 
@@ -48,7 +49,7 @@ class Buildings : public Tolvenex::Helpers::Singletons::SingletonScriptableObjec
     };
 
     std::string scene;
-    std::string icon;  ///< Sprite resource path; empty for none.
+    engine::Ref<engine::Sprite> icon;
     Buildings::Access access = Buildings::Access::Sequential;
     /// For Stars: the owned decorations, over all owned buildings, that make it available.
     int32_t accessThreshold = 0;
@@ -69,7 +70,7 @@ class Buildings : public Tolvenex::Helpers::Singletons::SingletonScriptableObjec
     }
 
     const std::string& Name() const { return scene; }
-    const std::string& Icon() const { return icon; }
+    engine::Sprite* Icon() const { return icon.Get(); }
     Buildings::Access Access() const { return access; }
     int32_t AccessThreshold() const { return accessThreshold; }
     const Common::EnvironmentInfo& Environment() const { return environment; }

@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "engine/core/data_asset.h"
+#include "engine/core/ref.h"
 #include "engine/core/type_registration.h"
+#include "engine/graphics/sprite.h"
 
 namespace Data {
 
 class Decoration : public engine::DataAsset {
   ENGINE_TYPE(Decoration, engine::DataAsset)
  public:
-  std::string icon;  ///< Sprite resource path; empty for none.
+  engine::Ref<engine::Sprite> icon;
   std::vector<std::string> activationClips;
 
   template <class V>
@@ -22,7 +24,7 @@ class Decoration : public engine::DataAsset {
     v("activationClips", activationClips);
   }
 
-  const std::string& Icon() const { return icon; }
+  engine::Sprite* Icon() const { return icon.Get(); }
   const std::vector<std::string>& ActivationClips() const { return activationClips; }
 };
 

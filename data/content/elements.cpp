@@ -15,13 +15,13 @@ void Elements::OnEnable() {
     elements.emplace_back(element);
 }
 
-const std::string& Elements::GetMaterialSolid(float alpha) const {
-  return alpha < 0.99f ? materialSolidTransparent : materialSolidOpaque;
+engine::Material* Elements::GetMaterialSolid(float alpha) const {
+  return (alpha < 0.99f ? materialSolidTransparent : materialSolidOpaque).Get();
 }
 
-const std::string& Elements::GetIcon(const engine::Color& color, bool& colorable) const {
+engine::Sprite* Elements::GetIcon(const engine::Color& color, bool& colorable) const {
   colorable = color.a > 0.1f;
-  return colorable ? iconColorable : iconMulticolor;
+  return (colorable ? iconColorable : iconMulticolor).Get();
 }
 
 Element* Elements::operator[](std::string_view name) const {

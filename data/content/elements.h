@@ -9,6 +9,8 @@
 #include "data/content/element.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_registration.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/sprite.h"
 #include "engine/math/color.h"
 #include "foundation/singletons/singleton_scriptable_object.h"
 
@@ -17,12 +19,11 @@ namespace Data {
 class Elements : public Tolvenex::Helpers::Singletons::SingletonScriptableObject<Elements> {
   ENGINE_TYPE(Elements, Tolvenex::Helpers::Singletons::SingletonScriptableObject<Elements>)
  public:
-  // Materials and sprites are resource paths; empty for none.
-  std::string materialSolidOpaque;
-  std::string materialSolidTransparent;
-  std::string materialHidden;
-  std::string iconColorable;
-  std::string iconMulticolor;
+  engine::Ref<engine::Material> materialSolidOpaque;
+  engine::Ref<engine::Material> materialSolidTransparent;
+  engine::Ref<engine::Material> materialHidden;
+  engine::Ref<engine::Sprite> iconColorable;
+  engine::Ref<engine::Sprite> iconMulticolor;
 
   template <class V>
   void Fields(V& v) {
@@ -36,11 +37,11 @@ class Elements : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
   void OnEnable() override;
 
   /// The transparent material below alpha 0.99, else the opaque one.
-  const std::string& GetMaterialSolid(float alpha) const;
-  const std::string& GetMaterialHidden() const { return materialHidden; }
+  engine::Material* GetMaterialSolid(float alpha) const;
+  engine::Material* GetMaterialHidden() const { return materialHidden.Get(); }
   /// A colour with alpha above 0.1 tints the colourable icon; fainter ones get the multicolour
   /// icon.
-  const std::string& GetIcon(const engine::Color& color, bool& colorable) const;
+  engine::Sprite* GetIcon(const engine::Color& color, bool& colorable) const;
 
   const std::vector<engine::Ref<Element>>& All() const { return elements; }
   /// The first element whose asset name equals `name` exactly; null when none does.

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "engine/core/ref.h"
 #include "engine/core/type_registration.h"
+#include "engine/graphics/sprite.h"
 #include "engine/math/color.h"
 #include "foundation/singletons/singleton_scriptable_object.h"
 
@@ -13,12 +15,11 @@ namespace Data {
 class Style : public Tolvenex::Helpers::Singletons::SingletonScriptableObject<Style> {
   ENGINE_TYPE(Style, Tolvenex::Helpers::Singletons::SingletonScriptableObject<Style>)
  public:
-  // Sprites are resource paths; empty for none.
-  std::string iconSoft;
-  std::string iconHard;
-  std::string iconTime;
-  std::string iconComplete;
-  std::string iconLock;
+  engine::Ref<engine::Sprite> iconSoft;
+  engine::Ref<engine::Sprite> iconHard;
+  engine::Ref<engine::Sprite> iconTime;
+  engine::Ref<engine::Sprite> iconComplete;
+  engine::Ref<engine::Sprite> iconLock;
   engine::Color colorText = engine::Color::black;
   engine::Color colorTextMinor = engine::Color::black;
   engine::Color colorEmphasis = engine::Color::white;
@@ -41,11 +42,11 @@ class Style : public Tolvenex::Helpers::Singletons::SingletonScriptableObject<St
     v("colorFrameEmphasized", colorFrameEmphasized);
   }
 
-  const std::string& IconSoft() const { return iconSoft; }
-  const std::string& IconHard() const { return iconHard; }
-  const std::string& IconTime() const { return iconTime; }
-  const std::string& IconComplete() const { return iconComplete; }
-  const std::string& IconLock() const { return iconLock; }
+  engine::Sprite* IconSoft() const { return iconSoft.Get(); }
+  engine::Sprite* IconHard() const { return iconHard.Get(); }
+  engine::Sprite* IconTime() const { return iconTime.Get(); }
+  engine::Sprite* IconComplete() const { return iconComplete.Get(); }
+  engine::Sprite* IconLock() const { return iconLock.Get(); }
   const engine::Color& ColorText() const { return colorText; }
   const engine::Color& ColorTextMinor() const { return colorTextMinor; }
   const engine::Color& ColorEmphasis() const { return colorEmphasis; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/content_builder_private.h"
 #include "engine/core/json_text.h"
+#include "engine/core/resource_file_loaders.h"
 #include "engine/core/template.h"
 #include "engine/log/log.h"
 
@@ -13,6 +14,17 @@ namespace engine {
 namespace {
 
 const char* const kTextExtensions[] = {".txt", ".tsv", ".csv"};
+
+std::vector<std::pair<std::string, ResourceFileLoader>>& Loaders() {
+  static std::vector<std::pair<std::string, ResourceFileLoader>> loaders;
+  return loaders;
+}
+
+bool IsLoaderExtension(const std::string& ext) {
+  for (const auto& [known, loader] : Loaders())
+    if (known == ext) return true;
+  return false;
+}
 
 std::string Normalize(std::string_view path) {
   while (!path.empty() && path.front() == '/')
@@ -42,6 +54,14 @@ void CallAsset(DataAsset& asset, const char* callback, F&& call) {
 }
 
 }  // namespace
+
+void RegisterResourceFileLoader(std::string extension, ResourceFileLoader loader) {
+  Loaders().emplace_back(std::move(extension), std::move(loader));
+}
+
+const std::vector<std::pair<std::string, ResourceFileLoader>>& ResourceFileLoaders() {
+  return Loaders();
+}
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 
@@ -121,6 +141,25 @@ DataAsset* Resources::LoadUncached(const std::string& path) {
       return result;
     }
   }
+  for (const auto& [ext, loader] : Loaders()) {
+    std::filesystem::path file = base;
+    file += ext;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    std::string error;
+    std::unique_ptr<DataAsset> loaded = loader(file, strict_, error);
+    if (!loaded) {
+      Log::Error("Cannot load resource \"" + path + "\": " + file.string() + ": " + error);
+      cache_[path] = nullptr;
+      return nullptr;
+    }
+    loaded->SetName(name);
+    loaded->resourcePath_ = path;
+    DataAsset* result = loaded.get();
+    cache_[path] = std::move(loaded);
+    Enable(*result);
+    return ObjectTable::Find(result->id()) ? result : nullptr;
+  }
   return nullptr;
 }
 
@@ -151,9 +190,10 @@ std::vector<std::string> Resources::ListAll() const {
     if (ec) break;
     if (!it->is_regular_file()) continue;
     const auto ext = it->path().extension().string();
-    const bool known =
-        ext == ".json" || std::find(std::begin(kTextExtensions), std::end(kTextExtensions), ext) !=
-                              std::end(kTextExtensions);
+    const bool known = ext == ".json" ||
+                       std::find(std::begin(kTextExtensions), std::end(kTextExtensions), ext) !=
+                           std::end(kTextExtensions) ||
+                       IsLoaderExtension(ext);
     if (!known) continue;
     auto relative = std::filesystem::relative(it->path(), root_, ec);
     relative.replace_extension();

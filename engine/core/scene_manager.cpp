@@ -10,6 +10,7 @@
 #include "engine/core/json_text.h"
 #include "engine/core/lifecycle_private.h"
 #include "engine/core/resources.h"
+#include "engine/core/scene_sections.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -64,6 +65,23 @@ int SceneManager::BuildIndexOf(std::string_view nameOrPath) const {
   return -1;
 }
 
+namespace {
+
+std::vector<std::pair<std::string, SceneSectionReader>>& Sections() {
+  static std::vector<std::pair<std::string, SceneSectionReader>> sections;
+  return sections;
+}
+
+}  // namespace
+
+void RegisterSceneSection(std::string member, SceneSectionReader reader) {
+  Sections().emplace_back(std::move(member), std::move(reader));
+}
+
+const std::vector<std::pair<std::string, SceneSectionReader>>& SceneSections() {
+  return Sections();
+}
+
 Scene& SceneManager::CreateScene(std::string path) {
   auto scene = std::unique_ptr<Scene>(new Scene(std::move(path), -1));
   scene->loaded_ = true;
@@ -114,6 +132,16 @@ Scene* SceneManager::BuildScene(int buildIndex, const nlohmann::json& document) 
     return nullptr;
   }
   auto scene = std::unique_ptr<Scene>(new Scene(path, buildIndex));
+  for (const auto& [member, reader] : SceneSections()) {
+    const auto value = document.find(member);
+    if (value == document.end()) continue;
+    std::string error;
+    if (!reader(*scene, *value, builder, error)) {
+      Log::Error("Cannot load scene \"" + path + "\": " + SceneFile(buildIndex)->string() + ": " +
+                 member + ": " + error);
+      return nullptr;
+    }
+  }
   Scene& built = *scene;
   scenes_.push_back(std::move(scene));
   if (!active_) active_ = &built;

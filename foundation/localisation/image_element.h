@@ -1,17 +1,17 @@
-// ImageElement: the sprite a UI image shows, named by its resource path ("" for none), until the
-// engine's UI layer brings images and sprites of its own.
+// ImageElement: the sprite a UI image shows (none for an empty image), until the engine's UI
+// layer brings images of its own.
 #pragma once
 
-#include <string>
-
+#include "engine/core/ref.h"
 #include "engine/core/type_registration.h"
+#include "engine/graphics/sprite.h"
 
 namespace Tolvenex {
 
 class ImageElement : public engine::Behaviour {
   ENGINE_TYPE(ImageElement, engine::Behaviour)
  public:
-  std::string sprite;
+  engine::Ref<engine::Sprite> sprite;
 
   template <class V>
   void Fields(V& v) {

@@ -40,17 +40,17 @@ int32_t LocalizeImage::HasTranslations(SystemLanguage language) const {
 
 void LocalizeImage::AddLanguage() {
   if (HasTranslations(SystemLanguage::Russian) == -1) {
-    AddLanguage(SystemLanguage::Russian, {});
+    AddLanguage(SystemLanguage::Russian, nullptr);
     return;
   }
   const std::vector<SystemLanguage> missing = GetNotLocalizedLanguages();
-  if (!missing.empty()) AddLanguage(missing.front(), {});
+  if (!missing.empty()) AddLanguage(missing.front(), nullptr);
 }
 
-void LocalizeImage::AddLanguage(SystemLanguage language, std::string sprite) {
+void LocalizeImage::AddLanguage(SystemLanguage language, engine::Sprite* sprite) {
   mSpritesInternal.resize(mLanguagesInternal.size());
   mLanguagesInternal.push_back(language);
-  mSpritesInternal.push_back(std::move(sprite));
+  mSpritesInternal.emplace_back(sprite);
 }
 
 void LocalizeImage::RemoveLanguage(SystemLanguage language) {

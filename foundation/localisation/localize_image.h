@@ -9,6 +9,7 @@
 #include "engine/application/system_language.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_registration.h"
+#include "engine/graphics/sprite.h"
 #include "foundation/localisation/image_element.h"
 
 namespace Tolvenex {
@@ -24,9 +25,9 @@ class LocalizeImage : public engine::Behaviour {
     v("mImage", mImage);
   }
 
-  const std::string& DefaultSprite() const { return mDefaultSprite; }
-  void SetDefaultSprite(std::string sprite) { mDefaultSprite = std::move(sprite); }
-  const std::vector<std::string>& Sprites() const { return mSpritesInternal; }
+  engine::Sprite* DefaultSprite() const { return mDefaultSprite.Get(); }
+  void SetDefaultSprite(engine::Sprite* sprite) { mDefaultSprite = sprite; }
+  const std::vector<engine::Ref<engine::Sprite>>& Sprites() const { return mSpritesInternal; }
   const std::vector<engine::SystemLanguage>& Languages() const { return mLanguagesInternal; }
 
   void UpdateImage();
@@ -36,7 +37,7 @@ class LocalizeImage : public engine::Behaviour {
   /// Appends Russian without a sprite when Russian has none yet, else the first language
   /// without one.
   void AddLanguage();
-  void AddLanguage(engine::SystemLanguage language, std::string sprite);
+  void AddLanguage(engine::SystemLanguage language, engine::Sprite* sprite);
   void RemoveLanguage(engine::SystemLanguage language);
   /// Every language without a sprite, in numbering order.
   std::vector<engine::SystemLanguage> GetNotLocalizedLanguages() const;
@@ -46,8 +47,8 @@ class LocalizeImage : public engine::Behaviour {
 
  private:
   std::vector<engine::SystemLanguage> mLanguagesInternal;
-  std::vector<std::string> mSpritesInternal;  ///< Resource paths; "" for none.
-  std::string mDefaultSprite;
+  std::vector<engine::Ref<engine::Sprite>> mSpritesInternal;  ///< None where a language has none.
+  engine::Ref<engine::Sprite> mDefaultSprite;
   engine::Ref<ImageElement> mImage;
 };
 

@@ -220,10 +220,11 @@ TEST_F(BoostTest, TokenTitleFormatsOnlyWhatItsTextHolds) {
 }
 
 TEST_F(BoostTest, TokenShowsAndCountsAsItsReference) {
-  auto* income = Add<Data::Boosts::IncomeRate>("Income", [](auto& b) { b.icon = "Sprites/X"; });
+  engine::Sprite icon;
+  auto* income = Add<Data::Boosts::IncomeRate>("Income", [&icon](auto& b) { b.icon = &icon; });
   auto* token = Add<BoostToken>(
       "TokenPack", [income](auto& b) { b.referenceBoost = engine::Ref<Boost>(income); });
-  EXPECT_EQ(token->Icon(), "Sprites/X");
+  EXPECT_EQ(token->Icon(), &icon);
   EXPECT_EQ(token->TokenType(), BoostType::IncomeRate);
   EXPECT_EQ(token->TokensCount(), 1);
   EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
@@ -237,7 +238,7 @@ TEST_F(BoostTest, TokenWithoutAUsableReferenceIsLoggedAndCreditsNoBoost) {
   EXPECT_TRUE(log_.Has(LogLevel::Error, "BoostToken 'Chained' refers to another token"));
   for (BoostToken* token : {lost, chained}) {
     EXPECT_EQ(token->TokenType(), BoostType::BoostToken);
-    EXPECT_EQ(token->Icon(), "");
+    EXPECT_EQ(token->Icon(), nullptr);
     EXPECT_EQ(token->ModalTitle(), "");
   }
 }

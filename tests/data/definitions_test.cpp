@@ -45,6 +45,16 @@ class Definitions : public testing_support::EngineFixture {
 
   void Start() { ResetEngine(dir_.Path()); }
 
+  /// Stand-in sprites and materials named by their paths.
+  void WriteAssets(const std::string& type, const std::vector<std::string>& paths) {
+    for (const auto& path : paths)
+      Write(path, R"({"type": ")" + type + R"("})");
+  }
+  /// The resource path of a loaded asset; "" for none.
+  static std::string PathOf(const engine::DataAsset* asset) {
+    return asset ? asset->resourcePath() : std::string();
+  }
+
   Element* ElementAsset(const std::string& name) {
     return Engine().resources().Load<Element>("Data/Elements/" + name);
   }
@@ -205,10 +215,13 @@ class ElementCatalogue : public Definitions {
       "performStepClips": ["Sounds/Chime1", "Sounds/Chime2"]})");
     // Another asset type in the folder is not an element.
     Write("Data/Elements/Notes", R"({"type": "Data.Decoration"})");
+    WriteAssets("Engine.Material", {"M/Opaque", "M/Transparent", "M/Hidden"});
+    WriteAssets("Engine.Sprite", {"I/Colorable", "I/Multicolor"});
     Write("Data/Elements", R"({"type": "Data.Elements",
-      "materialSolidOpaque": "M/Opaque", "materialSolidTransparent": "M/Transparent",
-      "materialHidden": "M/Hidden", "iconColorable": "I/Colorable",
-      "iconMulticolor": "I/Multicolor"})");
+      "materialSolidOpaque": {"asset": "M/Opaque"},
+      "materialSolidTransparent": {"asset": "M/Transparent"},
+      "materialHidden": {"asset": "M/Hidden"}, "iconColorable": {"asset": "I/Colorable"},
+      "iconMulticolor": {"asset": "I/Multicolor"}})");
     Start();
   }
 };
@@ -258,34 +271,39 @@ TEST_F(ElementCatalogue, ChoosesMaterialsAndIconsByAlpha) {
   };
   Elements* elements = Elements::Instance();
   ASSERT_NE(elements, nullptr);
-  EXPECT_EQ(elements->GetMaterialHidden(), "M/Hidden");
+  EXPECT_EQ(PathOf(elements->GetMaterialHidden()), "M/Hidden");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alpha);
-    EXPECT_EQ(elements->GetMaterialSolid(c.alpha), c.material);
+    EXPECT_EQ(PathOf(elements->GetMaterialSolid(c.alpha)), c.material);
     bool colorable = !c.colorable;
-    EXPECT_EQ(elements->GetIcon(engine::Color(0.3f, 0.6f, 0.9f, c.alpha), colorable), c.icon);
+    EXPECT_EQ(PathOf(elements->GetIcon(engine::Color(0.3f, 0.6f, 0.9f, c.alpha), colorable)),
+              c.icon);
     EXPECT_EQ(colorable, c.colorable);
   }
 }
 
 TEST_F(Definitions, ReadsStyleAndDecorationPresets) {
-  Write("Data/Style", R"({"type": "Data.Style", "iconSoft": "S/Soft", "iconHard": "S/Hard",
-    "iconTime": "S/Time", "iconComplete": "S/Complete", "iconLock": "S/Lock",
+  WriteAssets("Engine.Sprite", {"S/Soft", "S/Hard", "S/Time", "S/Complete", "S/Lock", "D/Bench"});
+  Write("Data/Style", R"({"type": "Data.Style", "iconSoft": {"asset": "S/Soft"},
+    "iconHard": {"asset": "S/Hard"}, "iconTime": {"asset": "S/Time"},
+    "iconComplete": {"asset": "S/Complete"}, "iconLock": {"asset": "S/Lock"},
     "colorText": {"r": 0.1, "g": 0, "b": 0, "a": 1},
     "colorTextMinor": {"r": 0.2, "g": 0, "b": 0, "a": 1},
     "colorEmphasis": {"r": 0.3, "g": 0, "b": 0, "a": 1},
     "colorAggressive": {"r": 0.4, "g": 0, "b": 0, "a": 1},
     "colorFrameEmbossed": {"r": 0.5, "g": 0, "b": 0, "a": 1},
     "colorFrameEmphasized": {"r": 0.6, "g": 0, "b": 0, "a": 1}})");
-  Write("Data/Decorations/Bench",
-        R"({"type": "Data.Decoration", "icon": "D/Bench", "activationClips": ["A/Pop"]})");
+  Write(
+      "Data/Decorations/Bench",
+      R"({"type": "Data.Decoration", "icon": {"asset": "D/Bench"}, "activationClips": ["A/Pop"]})");
   Write("Data/Decorations/Lamp", R"({"type": "Data.Decoration"})");
   Start();
 
   Data::Style* style = Data::Style::Instance();
   ASSERT_NE(style, nullptr);
-  EXPECT_THAT((std::vector<std::string>{style->IconSoft(), style->IconHard(), style->IconTime(),
-                                        style->IconComplete(), style->IconLock()}),
+  EXPECT_THAT((std::vector<std::string>{PathOf(style->IconSoft()), PathOf(style->IconHard()),
+                                        PathOf(style->IconTime()), PathOf(style->IconComplete()),
+                                        PathOf(style->IconLock())}),
               ElementsAre("S/Soft", "S/Hard", "S/Time", "S/Complete", "S/Lock"));
   EXPECT_THAT((std::vector<float>{style->ColorText().r, style->ColorTextMinor().r,
                                   style->ColorEmphasis().r, style->ColorAggressive().r,
@@ -296,9 +314,9 @@ TEST_F(Definitions, ReadsStyleAndDecorationPresets) {
   auto* lamp = Engine().resources().Load<Data::Decoration>("Data/Decorations/Lamp");
   ASSERT_NE(bench, nullptr);
   ASSERT_NE(lamp, nullptr);
-  EXPECT_EQ(bench->Icon(), "D/Bench");
+  EXPECT_EQ(PathOf(bench->Icon()), "D/Bench");
   EXPECT_THAT(bench->ActivationClips(), ElementsAre("A/Pop"));
-  EXPECT_EQ(lamp->Icon(), "");
+  EXPECT_EQ(lamp->Icon(), nullptr);
   EXPECT_TRUE(lamp->ActivationClips().empty());
 }
 

@@ -285,26 +285,28 @@ class LocalizedImage : public Localisation {
     engine::GameObject& object = engine::GameObject::Create("Flag");
     image_ = object.AddComponent<Tolvenex::ImageElement>();
     flag_ = object.AddComponent<LocalizeImage>();
-    flag_->SetDefaultSprite("Sprites/Flag");
-    flag_->AddLanguage(SystemLanguage::Russian, "Sprites/FlagRu");
-    flag_->AddLanguage(SystemLanguage::English, "Sprites/FlagEn");
+    flag_->SetDefaultSprite(&flag);
+    flag_->AddLanguage(SystemLanguage::Russian, &flagRu);
+    flag_->AddLanguage(SystemLanguage::English, &flagEn);
   }
+  engine::Sprite* Shown() const { return image_->sprite.Get(); }
 
+  engine::Sprite flag, flagRu, flagEn, kept;
   Tolvenex::ImageElement* image_ = nullptr;
   LocalizeImage* flag_ = nullptr;
 };
 
 TEST_F(LocalizedImage, ShowsTheLanguagesSpriteElseTheDefault) {
   flag_->UpdateImage();
-  EXPECT_EQ(image_->sprite, "Sprites/FlagEn");
+  EXPECT_EQ(Shown(), &flagEn);
   Localizator::LocalizatorSetRussian();
-  EXPECT_EQ(image_->sprite, "Sprites/FlagRu");
+  EXPECT_EQ(Shown(), &flagRu);
   flag_->SetEnabled(false);  // it follows the language while disabled too
   Localizator::SetLanguage(SystemLanguage::French);
-  EXPECT_EQ(image_->sprite, "Sprites/Flag");
+  EXPECT_EQ(Shown(), &flag);
   flag_->RemoveLanguage(SystemLanguage::English);
   Localizator::LocalizatorSetEnglish();
-  EXPECT_EQ(image_->sprite, "Sprites/Flag");
+  EXPECT_EQ(Shown(), &flag);
 }
 
 TEST_F(LocalizedImage, EditsLanguagesInPairs) {
@@ -315,7 +317,10 @@ TEST_F(LocalizedImage, EditsLanguagesInPairs) {
   flag_->AddLanguage();  // then the first language without a sprite
   EXPECT_THAT(flag_->Languages(), ElementsAre(SystemLanguage::English, SystemLanguage::Russian,
                                               SystemLanguage::Afrikaans));
-  EXPECT_THAT(flag_->Sprites(), ElementsAre("Sprites/FlagEn", "", ""));
+  ASSERT_EQ(flag_->Sprites().size(), 3u);
+  EXPECT_EQ(flag_->Sprites()[0], &flagEn);
+  EXPECT_EQ(flag_->Sprites()[1], nullptr);
+  EXPECT_EQ(flag_->Sprites()[2], nullptr);
   const std::vector<SystemLanguage> missing = flag_->GetNotLocalizedLanguages();
   EXPECT_EQ(missing.size(), 43u - 3u);
   EXPECT_EQ(missing.front(), SystemLanguage::Arabic);
@@ -323,9 +328,9 @@ TEST_F(LocalizedImage, EditsLanguagesInPairs) {
 
 TEST_F(LocalizedImage, ADestroyedImageComponentIsForgotten) {
   engine::Object::DestroyImmediate(flag_);
-  image_->sprite = "kept";
+  image_->sprite = &kept;
   Localizator::LocalizatorSetRussian();
-  EXPECT_EQ(image_->sprite, "kept");
+  EXPECT_EQ(Shown(), &kept);
 }
 
 struct NumberCase {

@@ -11,7 +11,9 @@
 
 #include "data/content/boosts/boost_type.h"
 #include "engine/core/data_asset.h"
+#include "engine/core/ref.h"
 #include "engine/core/type_registration.h"
+#include "engine/graphics/sprite.h"
 
 namespace Data::Boosts {
 
@@ -24,7 +26,7 @@ class Boost : public engine::DataAsset {
   enum class LabelIntent : int32_t { Name = 0, Major = 1, Minor = 2 };
 
   Category category = Category::None;
-  std::string icon;                           ///< Sprite resource path; empty for none.
+  engine::Ref<engine::Sprite> icon;
   std::vector<std::string> activationSounds;  ///< Clip resource paths played on activation.
 
   template <class V>
@@ -34,7 +36,7 @@ class Boost : public engine::DataAsset {
     v("activationSounds", activationSounds);
   }
 
-  virtual std::string Icon() const { return icon; }
+  virtual engine::Sprite* Icon() const { return icon.Get(); }
   virtual BoostType Type() const = 0;
   /// The name of Type ("IncomeRate"), which keys the common labels.
   virtual std::string TypeName() const;

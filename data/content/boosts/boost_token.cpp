@@ -21,9 +21,9 @@ void BoostToken::Awake() {
     engine::Log::Error("BoostToken '" + name() + "' refers to another token");
 }
 
-std::string BoostToken::Icon() const {
+engine::Sprite* BoostToken::Icon() const {
   const Boost* reference = Usable();
-  return reference ? reference->Icon() : std::string();
+  return reference ? reference->Icon() : nullptr;
 }
 
 std::string BoostToken::ButtonTitle() const {

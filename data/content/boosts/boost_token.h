@@ -32,7 +32,7 @@ class BoostToken : public Boost {
   void Awake() override;
 
   /// The referenced boost's icon; empty without a usable one.
-  std::string Icon() const override;
+  engine::Sprite* Icon() const override;
   BoostType Type() const override { return BoostType::BoostToken; }
   /// The major label keyed by the asset's own name, as a format with the count for {0}.
   std::string ButtonTitle() const override;

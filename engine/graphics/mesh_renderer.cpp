@@ -1,0 +1,29 @@
+#include "engine/graphics/mesh_renderer.h"
+
+#include "engine/core/game_object.h"
+
+ENGINE_REGISTER_TYPE(engine::MeshRenderer, "Engine.MeshRenderer")
+
+namespace engine {
+
+MeshFilter* MeshRenderer::Filter() const {
+  // Looked up again only when the one found before is gone.
+  MeshFilter* filter = filter_.Get();
+  if (!filter) {
+    filter = gameObject().GetComponent<MeshFilter>();
+    filter_ = filter;
+  }
+  return filter;
+}
+
+Mesh* MeshRenderer::drawnMesh() const {
+  MeshFilter* filter = Filter();
+  return filter ? filter->sharedMesh() : nullptr;
+}
+
+Bounds MeshRenderer::localBounds() const {
+  const Mesh* mesh = drawnMesh();
+  return mesh ? mesh->bounds() : Bounds();
+}
+
+}  // namespace engine

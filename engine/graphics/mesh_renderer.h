@@ -1,0 +1,33 @@
+// MeshRenderer: draws the mesh of its object's MeshFilter, sub-mesh i with material i (the last
+// material for sub-meshes beyond the list). Its bounds are the mesh's bounds through the
+// transform; without a filter or a mesh, an empty box at the object's position.
+#pragma once
+
+#include "engine/core/ref.h"
+#include "engine/core/type_registration.h"
+#include "engine/graphics/mesh_filter.h"
+#include "engine/graphics/renderer.h"
+
+namespace engine {
+
+class MeshRenderer : public Renderer {
+  ENGINE_TYPE(MeshRenderer, Renderer)
+
+ public:
+  MeshRenderer() = default;
+
+  Bounds localBounds() const override;
+  /// The mesh drawn: the sibling filter's shared mesh, or null.
+  Mesh* drawnMesh() const;
+
+  template <class V>
+  void Fields(V& v) {
+    Renderer::Fields(v);
+  }
+
+ private:
+  MeshFilter* Filter() const;
+  mutable Ref<MeshFilter> filter_;
+};
+
+}  // namespace engine

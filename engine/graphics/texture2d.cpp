@@ -1,0 +1,99 @@
+#include "engine/graphics/texture2d.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "engine/core/resource_file_loaders.h"
+
+ENGINE_REGISTER_TYPE(engine::Texture2D, "Engine.Texture2D")
+
+namespace engine {
+namespace {
+
+std::unique_ptr<DataAsset> LoadPngFile(const std::filesystem::path& file, bool /*strict*/,
+                                       std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read the file";
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  auto texture = std::make_unique<Texture2D>();
+  if (!texture->LoadImage(bytes, error)) return nullptr;
+  return texture;
+}
+
+const bool kPngRegistered = [] {
+  RegisterResourceFileLoader(".png", &LoadPngFile);
+  return true;
+}();
+
+}  // namespace
+
+Texture2D::Texture2D(int32_t width, int32_t height) {
+  Reinitialize(width, height);
+}
+
+void Texture2D::Reinitialize(int32_t width, int32_t height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255);
+  ++version_;
+}
+
+bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string& error) {
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    error = "image too large";
+    return false;
+  }
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* decoded =
+      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!decoded) {
+    const char* reason = stbi_failure_reason();
+    error = std::string("not a readable image: ") + (reason ? reason : "unknown format");
+    return false;
+  }
+  // The decoder gives the top row first; textures keep the bottom row first (v = 0).
+  const size_t stride = static_cast<size_t>(w) * 4;
+  std::vector<uint8_t> pixels(stride * static_cast<size_t>(h));
+  for (int row = 0; row < h; ++row)
+    std::memcpy(pixels.data() + stride * static_cast<size_t>(h - 1 - row),
+                decoded + stride * static_cast<size_t>(row), stride);
+  stbi_image_free(decoded);
+  width_ = w;
+  height_ = h;
+  pixels_ = std::move(pixels);
+  ++version_;
+  return true;
+}
+
+Color32 Texture2D::GetPixel32(int32_t x, int32_t y) const {
+  if (width_ <= 0 || height_ <= 0) return {0, 0, 0, 0};
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+Color Texture2D::GetPixel(int32_t x, int32_t y) const {
+  return static_cast<Color>(GetPixel32(x, y));
+}
+
+void Texture2D::SetPixel(int32_t x, int32_t y, const Color& color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const Color32 c(color);
+  uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+  p[0] = c.r;
+  p[1] = c.g;
+  p[2] = c.b;
+  p[3] = c.a;
+}
+
+}  // namespace engine
