@@ -1,27 +1,248 @@
 #include "engine/render/scene_renderer.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object_id.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/transform.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/render_settings.h"
+#include "engine/graphics/screen.h"
+#include "engine/graphics/shader.h"
+#include "engine/log/log.h"
 #include "engine/render/builtin_programs.h"
+#include "engine/render/draw_item.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_check.h"
+#include "engine/render/gpu_mesh.h"
 
 namespace engine {
+namespace {
+
+// One light for the whole world: from above, a little from the left and from the viewer's side
+// of a camera looking along +z.
+constexpr Vector3 kTowardsLight{-0.32f, 0.84f, -0.44f};
+constexpr Color kLightColor{0.85f, 0.85f, 0.85f, 1.0f};
+constexpr Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
+
+// Per mesh instance: the model matrix, then the tint.
+constexpr GLsizei kInstanceStride = 20 * sizeof(float);
+
+BuiltinProgram ProgramNamed(const std::string& name) {
+  if (name == "lit") return BuiltinProgram::Lit;
+  if (name == "unlit") return BuiltinProgram::Unlit;
+  if (name == "slice") return BuiltinProgram::Slice;
+  if (name == "sky") return BuiltinProgram::Sky;
+  if (name == "particles") return BuiltinProgram::Particles;
+  return BuiltinProgram::Count;
+}
+
+Matrix4x4 WorldMatrix(const Transform& transform) {
+  Matrix4x4 m =
+      Matrix4x4::TRS(transform.localPosition, transform.localRotation, transform.localScale);
+  for (const Transform* p = transform.parent(); p; p = p->parent())
+    m = Matrix4x4::TRS(p->localPosition, p->localRotation, p->localScale) * m;
+  return m;
+}
+
+// The six planes of a view-projection matrix (a x + b y + c z + d >= 0 inside).
+struct Frustum {
+  std::array<Vector4, 6> planes;
+
+  explicit Frustum(const Matrix4x4& m) {
+    const Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
+    planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  }
+  bool Sees(const Bounds& b) const {
+    for (const Vector4& p : planes) {
+      const float reach =
+          b.extents.x * std::abs(p.x) + b.extents.y * std::abs(p.y) + b.extents.z * std::abs(p.z);
+      if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w < -reach) return false;
+    }
+    return true;
+  }
+};
+
+struct MaterialState {
+  BuiltinProgram program = BuiltinProgram::Error;
+  bool transparent = false;
+  BlendMode blend = BlendMode::Opaque;
+  bool zWrite = true;
+  Color color = Color::white;
+  float cut = 0.0f;
+  Vector4 cutDirection{0.0f, 1.0f, 0.0f, 0.0f};
+};
+
+}  // namespace
 
 struct SceneRenderer::Impl {
   std::string description;
   BuiltinPrograms programs;
   RenderStats stats;
   GLuint emptyVao = 0;  // core profile draws need a vertex array, even with no attributes
+  GLuint instanceBuffer = 0;
+  int64_t frame = 0;
+
+  struct CachedMesh {
+    std::unique_ptr<GpuMesh> gpu;
+    uint64_t version = 0;
+  };
+  std::unordered_map<ObjectId, CachedMesh> meshes;
+  // What was logged once: (material or shader id, what).
+  std::set<std::pair<uint64_t, std::string>> logged;
+
+  // Per camera, rebuilt each time.
+  struct MaterialKey {
+    const Material* material;
+    uint32_t variant;
+    auto operator<=>(const MaterialKey&) const = default;
+  };
+  std::map<MaterialKey, uint32_t> materialIndex;
+  std::vector<MaterialState> materialTable;
+  std::map<std::pair<const GpuMesh*, uint32_t>, uint32_t> meshIndex;
+  std::vector<std::pair<const GpuMesh*, uint32_t>> meshTable;
+  std::vector<DrawItem> items;
+  struct Instance {
+    Matrix4x4 model;
+    Color tint;
+  };
+  std::vector<Instance> itemInstances;  // parallel to items
+  std::vector<float> instanceData;
+
+  bool LogOnce(uint64_t id, const std::string& what) { return logged.emplace(id, what).second; }
+  GpuMesh* MeshFor(Mesh& mesh);
+  MaterialState StateFor(const Material* material, const MaterialPropertyBlock* block);
+  Color ReadColor(const Material& m, const MaterialPropertyBlock* block, const char* name,
+                  Color fallback);
+  float ReadFloat(const Material& m, const MaterialPropertyBlock* block, const char* name,
+                  float fallback);
+  Vector4 ReadVector(const Material& m, const MaterialPropertyBlock* block, const char* name,
+                     Vector4 fallback);
+  void DrawCamera(Camera& camera, const std::vector<MeshRenderer*>& renderers, int width,
+                  int height);
+  void DrawSky(const Camera& camera);
+  void SetCameraUniforms(GlProgram& program, const Matrix4x4& view, const Matrix4x4& projection);
+  void EvictFreedMeshes();
 };
+
+GpuMesh* SceneRenderer::Impl::MeshFor(Mesh& mesh) {
+  CachedMesh& cached = meshes[mesh.id()];
+  if (cached.gpu && cached.version == mesh.version()) return cached.gpu.get();
+  if (!cached.gpu) cached.gpu = std::make_unique<GpuMesh>();
+  std::vector<uint32_t> indices;
+  std::vector<GpuMesh::SubMesh> subMeshes;
+  for (int i = 0; i < mesh.subMeshCount(); ++i) {
+    const auto& triangles = mesh.GetTriangles(i);
+    subMeshes.push_back(
+        {static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(triangles.size())});
+    for (int32_t index : triangles)
+      indices.push_back(static_cast<uint32_t>(index));  // a negative index is dropped there
+  }
+  GpuMesh::Data data;
+  data.positions = mesh.vertices();
+  data.normals = mesh.normals();
+  data.colors = mesh.colors();
+  data.uvs = mesh.uv();
+  data.indices = indices;
+  data.subMeshes = std::move(subMeshes);
+  cached.gpu->Upload(data);
+  cached.version = mesh.version();
+  ++stats.meshUploads;
+  return cached.gpu.get();
+}
+
+void SceneRenderer::Impl::EvictFreedMeshes() {
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (!ObjectTable::Find(it->first))
+      it = meshes.erase(it);
+    else
+      ++it;
+  }
+}
+
+Color SceneRenderer::Impl::ReadColor(const Material& m, const MaterialPropertyBlock* block,
+                                     const char* name, Color fallback) {
+  const int id = Shader::PropertyToID(name);
+  if (block && block->HasColor(id)) return block->GetColor(id);
+  if (m.values().FindVector(id) || m.HasProperty(id)) return m.GetColor(id);
+  if (LogOnce(m.id().Value(), name))
+    Log::Warning("Material \"" + m.name() + "\" has no property \"" + name +
+                 "\"; drawing with the default.");
+  return fallback;
+}
+
+float SceneRenderer::Impl::ReadFloat(const Material& m, const MaterialPropertyBlock* block,
+                                     const char* name, float fallback) {
+  const int id = Shader::PropertyToID(name);
+  if (block && block->HasFloat(id)) return block->GetFloat(id);
+  if (m.values().FindFloat(id) || m.HasProperty(id)) return m.GetFloat(id);
+  if (LogOnce(m.id().Value(), name))
+    Log::Warning("Material \"" + m.name() + "\" has no property \"" + name +
+                 "\"; drawing with the default.");
+  return fallback;
+}
+
+Vector4 SceneRenderer::Impl::ReadVector(const Material& m, const MaterialPropertyBlock* block,
+                                        const char* name, Vector4 fallback) {
+  const int id = Shader::PropertyToID(name);
+  if (block && block->HasVector(id)) return block->GetVector(id);
+  if (m.values().FindVector(id) || m.HasProperty(id)) return m.GetVector(id);
+  if (LogOnce(m.id().Value(), name))
+    Log::Warning("Material \"" + m.name() + "\" has no property \"" + name +
+                 "\"; drawing with the default.");
+  return fallback;
+}
+
+MaterialState SceneRenderer::Impl::StateFor(const Material* material,
+                                            const MaterialPropertyBlock* block) {
+  MaterialState state;
+  if (!material) return state;  // a renderer without a material shows it in magenta
+  const Shader* shader = material->shader();
+  const BuiltinProgram program = shader ? ProgramNamed(shader->program()) : BuiltinProgram::Count;
+  if (program == BuiltinProgram::Count || program == BuiltinProgram::Sky ||
+      program == BuiltinProgram::Particles || !programs.Built(program)) {
+    if (LogOnce(material->id().Value(), "shader"))
+      Log::Error("Material \"" + material->name() + "\" cannot be drawn (" +
+                 (shader ? "its shader's program \"" + shader->program() + "\" draws no meshes"
+                         : std::string("it has no shader")) +
+                 "); it shows in magenta.");
+    return state;
+  }
+  state.program = program;
+  state.blend = shader->blend();
+  state.zWrite = shader->zWrite();
+  state.transparent =
+      shader->blend() != BlendMode::Opaque || material->renderQueue() > RenderQueue::AlphaTest + 50;
+  state.color = ReadColor(*material, block, "_Color", Color::white);
+  if (program == BuiltinProgram::Slice) {
+    state.cut = ReadFloat(*material, block, "_Cut", 0.0f);
+    state.cutDirection = ReadVector(*material, block, "_CutDirection", {0, 1, 0, 0});
+  }
+  return state;
+}
 
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {
   impl_->description = std::string("OpenGL ") +
                        reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " (" +
                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")";
   glGenVertexArrays(1, &impl_->emptyVao);
+  glGenBuffers(1, &impl_->instanceBuffer);
   CheckGl("creating the renderer");
 }
 
 SceneRenderer::~SceneRenderer() {
+  impl_->meshes.clear();
+  glDeleteBuffers(1, &impl_->instanceBuffer);
   glDeleteVertexArrays(1, &impl_->emptyVao);
 }
 
@@ -29,15 +250,256 @@ const std::string& SceneRenderer::description() const {
   return impl_->description;
 }
 
-void SceneRenderer::SetScreen(int, int, float) {}
+void SceneRenderer::SetScreen(int width, int height, float dpi) {
+  Screen::SetResolution(width, height);
+  if (dpi > 0.0f) Screen::SetDpi(dpi);
+}
+
+void SceneRenderer::Impl::SetCameraUniforms(GlProgram& program, const Matrix4x4& view,
+                                            const Matrix4x4& projection) {
+  program.Use();
+  glUniformMatrix4fv(program.Uniform("uView"), 1, GL_FALSE, &view.m00);
+  glUniformMatrix4fv(program.Uniform("uProjection"), 1, GL_FALSE, &projection.m00);
+  const RenderSettings::Values& settings = RenderSettings::Active();
+  glUniform1i(program.Uniform("uFogEnabled"), settings.fog ? 1 : 0);
+  glUniform4f(program.Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g,
+              settings.fogColor.b, settings.fogColor.a);
+  glUniform1f(program.Uniform("uFogStart"), settings.fogStartDistance);
+  glUniform1f(program.Uniform("uFogEnd"), settings.fogEndDistance);
+  const Vector3 light = kTowardsLight.normalized();
+  glUniform3f(program.Uniform("uLightDirection"), light.x, light.y, light.z);
+  glUniform4f(program.Uniform("uLightColor"), kLightColor.r, kLightColor.g, kLightColor.b, 1.0f);
+  const Color ambient = settings.ambientLight;
+  glUniform4f(program.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b, 1.0f);
+}
+
+void SceneRenderer::Impl::DrawSky(const Camera& camera) {
+  Material* sky = RenderSettings::skybox();
+  const Color background = camera.backgroundColor();
+  if (!sky) {
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  Color bottom = kMagenta, top = kMagenta;
+  const Shader* shader = sky->shader();
+  if (shader && ProgramNamed(shader->program()) == BuiltinProgram::Sky &&
+      programs.Built(BuiltinProgram::Sky)) {
+    bottom = ReadColor(*sky, nullptr, "_Color1", Color::gray);
+    top = ReadColor(*sky, nullptr, "_Color2", Color::gray);
+  } else if (LogOnce(sky->id().Value(), "sky")) {
+    Log::Error("The skybox material \"" + sky->name() +
+               "\" has no sky shader; the sky shows in magenta.");
+  }
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  GlProgram& program = programs.Get(BuiltinProgram::Sky);
+  program.Use();
+  glUniform4f(program.Uniform("uColor1"), bottom.r, bottom.g, bottom.b, 1.0f);
+  glUniform4f(program.Uniform("uColor2"), top.r, top.g, top.b, 1.0f);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRenderer*>& renderers,
+                                     int width, int height) {
+  ++stats.cameras;
+  const Rect r = camera.pixelRect();
+  const int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, width);
+  const int y0 = std::clamp(static_cast<int>(std::lround(r.y)), 0, height);
+  const int x1 = std::clamp(static_cast<int>(std::lround(r.x + r.width)), 0, width);
+  const int y1 = std::clamp(static_cast<int>(std::lround(r.y + r.height)), 0, height);
+  if (x1 <= x0 || y1 <= y0) return;
+  glViewport(x0, y0, x1 - x0, y1 - y0);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, y0, x1 - x0, y1 - y0);
+  glDepthMask(GL_TRUE);
+  switch (camera.clearFlags()) {
+    case CameraClearFlags::Skybox:
+      DrawSky(camera);
+      break;
+    case CameraClearFlags::SolidColor: {
+      const Color c = camera.backgroundColor();
+      glClearColor(c.r, c.g, c.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+
+  const Matrix4x4 view = camera.worldToCameraMatrix();
+  const Matrix4x4 projection = camera.projectionMatrix();
+  const Frustum frustum(projection * view);
+  const float nearPlane = camera.nearClipPlane();
+  const float range = std::max(camera.farClipPlane() - nearPlane, 1e-6f);
+
+  materialIndex.clear();
+  materialTable.clear();
+  meshIndex.clear();
+  meshTable.clear();
+  items.clear();
+  itemInstances.clear();
+  const int colorId = Material::ColorID();
+  for (uint32_t ri = 0; ri < renderers.size(); ++ri) {
+    MeshRenderer& renderer = *renderers[ri];
+    Mesh* mesh = renderer.drawnMesh();
+    if (!mesh || mesh->vertexCount() == 0) continue;
+    const Bounds bounds = renderer.bounds();
+    if (!frustum.Sees(bounds)) {
+      ++stats.culled;
+      continue;
+    }
+    ++stats.renderers;
+    GpuMesh* gpu = MeshFor(*mesh);
+    const MaterialPropertyBlock& block = renderer.propertyBlock();
+    // A block that sets only the colour keeps the renderer batchable: the colour is per instance.
+    const bool colourOnly =
+        block.isEmpty() || (block.values().floats().empty() && block.values().textures().empty() &&
+                            block.values().vectors().size() == 1 && block.HasColor(colorId));
+    const uint32_t variant = colourOnly ? 0 : ri + 1;
+    const Vector3 centre = view.MultiplyPoint3x4(bounds.center);
+    const float depth01 = (-centre.z - nearPlane) / range;
+    const Matrix4x4 model = WorldMatrix(renderer.transform());
+    for (uint32_t s = 0; s < gpu->subMeshCount(); ++s) {
+      if (gpu->subMesh(s).indexCount == 0) continue;
+      const int slot = std::min<int>(static_cast<int>(s), renderer.materialCount() - 1);
+      const Material* material = slot >= 0 ? renderer.GetSharedMaterial(slot) : nullptr;
+      auto [mat, added] = materialIndex.try_emplace({material, variant},
+                                                    static_cast<uint32_t>(materialTable.size()));
+      if (added) materialTable.push_back(StateFor(material, colourOnly ? nullptr : &block));
+      const MaterialState& state = materialTable[mat->second];
+      auto [meshEntry, meshAdded] =
+          meshIndex.try_emplace({gpu, s}, static_cast<uint32_t>(meshTable.size()));
+      if (meshAdded) meshTable.emplace_back(gpu, s);
+      DrawItem item;
+      item.program = static_cast<uint32_t>(state.program);
+      item.material = mat->second;
+      item.mesh = meshEntry->second;
+      item.variant = variant;
+      item.transparent = state.transparent;
+      item.source = static_cast<uint32_t>(items.size());
+      item.key =
+          DrawItem::MakeKey(item.transparent, item.program, item.material, item.mesh, depth01);
+      items.push_back(item);
+      Color tint = state.color;
+      if (colourOnly && block.HasColor(colorId)) tint = block.GetColor(colorId);
+      if (state.program == BuiltinProgram::Error) tint = kMagenta;
+      itemInstances.push_back({model, tint});
+    }
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+
+  // Every instance of this camera in draw order, in one upload.
+  instanceData.resize(items.size() * 20);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Instance& inst = itemInstances[items[i].source];
+    float* out = &instanceData[i * 20];
+    std::copy(&inst.model.m00, &inst.model.m00 + 16, out);
+    out[16] = inst.tint.r;
+    out[17] = inst.tint.g;
+    out[18] = inst.tint.b;
+    out[19] = inst.tint.a;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
+               instanceData.data(), GL_STREAM_DRAW);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);       // left-handed meshes wind clockwise seen from the front
+  uint32_t configured = 0;  // programs given this camera's uniforms, one bit each
+  GlProgram* current = nullptr;
+  for (size_t begin = 0; begin < items.size();) {
+    size_t end = begin + 1;
+    while (end < items.size() && items[end].MergesWith(items[begin]))
+      ++end;
+    const DrawItem& item = items[begin];
+    const MaterialState& state = materialTable[item.material];
+    GlProgram& program = programs.Get(state.program);
+    const uint32_t bit = 1u << static_cast<uint32_t>(state.program);
+    if (!(configured & bit)) {
+      SetCameraUniforms(program, view, projection);
+      configured |= bit;
+      current = &program;
+    }
+    if (current != &program) {
+      program.Use();
+      current = &program;
+    }
+    if (state.program == BuiltinProgram::Slice) {
+      glUniform1f(program.Uniform("uCut"), state.cut);
+      glUniform3f(program.Uniform("uCutDirection"), state.cutDirection.x, state.cutDirection.y,
+                  state.cutDirection.z);
+    }
+    if (state.transparent && state.blend != BlendMode::Opaque) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA,
+                  state.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    glDepthMask(state.zWrite ? GL_TRUE : GL_FALSE);
+    const auto [gpu, subMesh] = meshTable[item.mesh];
+    gpu->Bind();
+    const auto offset = static_cast<uintptr_t>(begin) * kInstanceStride;
+    for (GLuint column = 0; column < 4; ++column) {
+      glEnableVertexAttribArray(4 + column);
+      glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                            reinterpret_cast<const void*>(offset + column * 4 * sizeof(float)));
+      glVertexAttribDivisor(4 + column, 1);
+    }
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          reinterpret_cast<const void*>(offset + 16 * sizeof(float)));
+    glVertexAttribDivisor(8, 1);
+    const GpuMesh::SubMesh& range = gpu->subMesh(subMesh);
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(uintptr_t{range.firstIndex} * sizeof(uint32_t)),
+        static_cast<GLsizei>(end - begin));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int64_t>(end - begin);
+    begin = end;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  CheckGl("drawing a camera");
+}
 
 void SceneRenderer::Render(unsigned framebuffer, int width, int height) {
-  impl_->stats = {};
+  Impl& impl = *impl_;
+  impl.stats = {};
+  if (++impl.frame % 300 == 0) impl.EvictFreedMeshes();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
+  // Outside every camera's rect, and with no camera at all, the frame is black.
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Engine* engine = Engine::Current();
+  if (engine) {
+    std::vector<Camera*> cameras = Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    if (!cameras.empty()) {
+      const std::vector<MeshRenderer*> renderers =
+          engine->scenes().FindObjectsOfType<MeshRenderer>();
+      for (Camera* camera : cameras)
+        impl.DrawCamera(*camera, renderers, width, height);
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
   CheckGl("drawing the frame");
 }
 

@@ -1,0 +1,315 @@
+// What a player would see, drawn offscreen (EGL surfaceless, Mesa's software rasteriser) from
+// small scenes built in code, checked by pixels and regions with tolerances.
+#include "engine/render/scene_renderer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/mesh_filter.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/graphics/render_settings.h"
+#include "engine/graphics/shader.h"
+#include "engine/image/png_file.h"
+#include "engine/render/offscreen_renderer.h"
+#include "tests/support/engine_fixture.h"
+
+namespace render_test {
+namespace {
+
+using engine::Camera;
+using engine::CameraClearFlags;
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::Material;
+using engine::Mesh;
+using engine::Rgba8;
+using engine::Shader;
+using engine::Vector3;
+using engine::Vector4;
+
+constexpr int kSize = 100;
+
+class SceneRender : public testing_support::EngineFixture {
+ protected:
+  SceneRender() {
+    MainScene();
+    std::string error;
+    offscreen_ = engine::OffscreenRenderer::Create(kSize, kSize, &error);
+    EXPECT_TRUE(offscreen_) << error;
+    cube_ = Mesh::CreatePrimitive(engine::PrimitiveType::Cube);
+  }
+
+  /// A camera at (0, 0, -10) looking along +z, clearing to black.
+  Camera& AddCamera(bool orthographic, const char* name = "Camera") {
+    GameObject& go = GameObject::Create(name);
+    go.transform().localPosition = {0, 0, -10};
+    auto* camera = go.AddComponent<Camera>();
+    camera->SetOrthographic(orthographic);
+    camera->SetOrthographicSize(5);  // 10 units high: 10 pixels a unit
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(Color::black);
+    return *camera;
+  }
+
+  Shader& Find(const char* name) {
+    Shader* shader = Shader::Find(name);
+    EXPECT_NE(shader, nullptr) << name;
+    return *shader;
+  }
+
+  Material& MakeMaterial(const char* shader, const Color& color) {
+    materials_.push_back(std::make_unique<Material>(&Find(shader)));
+    materials_.back()->SetColor(color);
+    return *materials_.back();
+  }
+
+  engine::MeshRenderer& AddBox(const Vector3& at, float size, Material* material,
+                               const char* name = "Box") {
+    GameObject& go = GameObject::Create(name);
+    go.transform().localPosition = at;
+    go.transform().localScale = {size, size, size};
+    go.AddComponent<engine::MeshFilter>()->SetSharedMesh(cube_.get());
+    auto* renderer = go.AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(material);
+    return *renderer;
+  }
+
+  Image Draw() {
+    offscreen_->Render();
+    Image image = offscreen_->Capture();
+    if (const char* dir = std::getenv("TOWER_SCREENSHOT_DIR")) {
+      const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      engine::PngFile::Write(std::filesystem::path(dir) / (name + ".png"), image, nullptr);
+    }
+    return image;
+  }
+
+  /// Pixel at x from the left and y from the BOTTOM (the engine's screen convention).
+  static Rgba8 At(const Image& image, int x, int y) { return image.At(x, image.height() - 1 - y); }
+
+  static void ExpectColor(const Rgba8& pixel, const Color& expected, int tolerance,
+                          const std::string& where) {
+    auto channel = [](float c) { return static_cast<int>(std::lround(c * 255.0f)); };
+    EXPECT_NEAR(pixel.r, channel(expected.r), tolerance) << where;
+    EXPECT_NEAR(pixel.g, channel(expected.g), tolerance) << where;
+    EXPECT_NEAR(pixel.b, channel(expected.b), tolerance) << where;
+  }
+
+  int Lines(engine::LogLevel level, const std::string& part) const {
+    int n = 0;
+    for (const std::string& line : log_.Texts(level))
+      if (line.find(part) != std::string::npos) ++n;
+    return n;
+  }
+
+  std::unique_ptr<engine::OffscreenRenderer> offscreen_;
+  std::unique_ptr<Mesh> cube_;
+  std::vector<std::unique_ptr<Material>> materials_;
+};
+
+TEST_F(SceneRender, ABoxOfKnownColourLandsOnTheExpectedPixels) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(true);
+  // 2 units wide at the centre: pixels 40..59 in both directions, 10 pixels a unit.
+  AddBox({0, 0, 0}, 2.0f, &MakeMaterial("Unlit/Color", {0.2f, 0.6f, 1.0f, 1}));
+  // 1 unit wide, its centre 3 units right and 2 up: pixels 75..84 by 65..74.
+  AddBox({3, 2, 0}, 1.0f, &MakeMaterial("Unlit/Color", {1, 0.5f, 0, 1}));
+  const Image image = Draw();
+  struct Case {
+    int x, y;
+    Color color;
+  };
+  const Color blue{0.2f, 0.6f, 1.0f}, orange{1, 0.5f, 0}, black{0, 0, 0};
+  const Case cases[] = {
+      {50, 50, blue},  {41, 41, blue},  {58, 58, blue},   {38, 50, black},  {61, 50, black},
+      {50, 38, black}, {50, 61, black}, {80, 70, orange}, {76, 66, orange}, {83, 73, orange},
+      {73, 70, black}, {86, 70, black}, {80, 63, black},  {80, 76, black},  {5, 95, black},
+  };
+  for (const Case& c : cases)
+    ExpectColor(At(image, c.x, c.y), c.color, 2, std::to_string(c.x) + "," + std::to_string(c.y));
+}
+
+TEST_F(SceneRender, FogDarkensFarObjectsTowardTheFogColour) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(false);
+  engine::RenderSettings::SetFog(true);
+  engine::RenderSettings::SetFogColor({0.1f, 0.1f, 0.2f, 1});
+  engine::RenderSettings::SetFogStartDistance(5);
+  engine::RenderSettings::SetFogEndDistance(45);
+  const Color white{1, 1, 1, 1};
+  // Front faces at distances 10 (kept 35/40) and 30 (kept 15/40) from the camera.
+  AddBox({-2.5f, 0, 0.5f}, 1.0f, &MakeMaterial("Unlit/Color", white), "Near");
+  AddBox({7.5f, 0, 20.5f}, 1.0f, &MakeMaterial("Unlit/Color", white), "Far");
+  const Image image = Draw();
+  auto expected = [](float distance) {
+    const float keep = std::clamp((45.0f - distance) / 40.0f, 0.0f, 1.0f);
+    return Color(0.1f + 0.9f * keep, 0.1f + 0.9f * keep, 0.2f + 0.8f * keep);
+  };
+  // The near box at x = -2.5, depth 10: screen x = 50 + (-2.5 / 10) / tan(30°) * 50.
+  const int nearX = static_cast<int>(std::lround(50 - 0.25f / std::tan(0.5236f) * 50));
+  const int farX = static_cast<int>(std::lround(50 + 0.25f / std::tan(0.5236f) * 50));
+  ExpectColor(At(image, nearX, 50), expected(10), 3, "near");
+  ExpectColor(At(image, farX, 50), expected(30), 3, "far");
+  EXPECT_LT(At(image, farX, 50).r, At(image, nearX, 50).r);
+  ExpectColor(At(image, 50, 95), {0, 0, 0}, 1, "background is the camera's, not fogged");
+}
+
+TEST_F(SceneRender, TheSkyRunsFromTheGroundColourAtTheBottomToTheSkyColourOnTop) {
+  ASSERT_TRUE(offscreen_);
+  Camera& camera = AddCamera(false);
+  camera.SetClearFlags(CameraClearFlags::Skybox);
+  Material& sky = MakeMaterial("Skybox/Gradient", Color::white);
+  const Color ground{0.8f, 0.4f, 0.1f}, skyColor{0.1f, 0.3f, 0.9f};
+  sky.SetColor("_Color1", ground);
+  sky.SetColor("_Color2", skyColor);
+  engine::RenderSettings::SetSkybox(&sky);
+  const Image image = Draw();
+  ExpectColor(At(image, 50, 0), ground, 4, "bottom");
+  ExpectColor(At(image, 10, 99), skyColor, 4, "top");
+  ExpectColor(At(image, 50, 50), Color::Lerp(ground, skyColor, 0.5f), 4, "middle");
+  // Without a skybox material the camera clears to its background colour.
+  engine::RenderSettings::SetSkybox(nullptr);
+  camera.SetBackgroundColor({0, 1, 0, 1});
+  ExpectColor(At(Draw(), 50, 50), {0, 1, 0}, 1, "no skybox");
+}
+
+TEST_F(SceneRender, ASliceAtCutZeroShowsExactlyTheLowerHalf) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(true);
+  Material& slice = MakeMaterial("Slice", {1, 1, 1, 1});
+  slice.SetFloat("_Cut", 0.0f);
+  slice.SetVector("_CutDirection", Vector4(0, 1, 0, 0));
+  AddBox({0, 0, 0}, 4.0f, &slice);  // pixels 30..69 both ways
+  const Image image = Draw();
+  int lit = 0, dark = 0;
+  for (int y = 30; y < 70; ++y)
+    for (int x = 32; x < 68; ++x) {
+      const bool shown = At(image, x, y).r > 20;
+      if (y < 49) {
+        EXPECT_TRUE(shown) << x << "," << y;
+      }
+      if (y > 50) {
+        EXPECT_FALSE(shown) << x << "," << y;
+      }
+      (shown ? lit : dark)++;
+    }
+  EXPECT_NEAR(lit, dark, 36 * 2);  // the cut line itself may fall either way
+  // Cutting along -y keeps the upper half instead.
+  slice.SetVector("_CutDirection", Vector4(0, -1, 0, 0));
+  const Image flipped = Draw();
+  EXPECT_GT(At(flipped, 50, 60).r, 20);
+  EXPECT_LT(At(flipped, 50, 40).r, 20);
+}
+
+TEST_F(SceneRender, WhatCannotBeDrawnShowsInMagentaAndIsLoggedOnce) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(true);
+  Shader unknown;
+  unknown.SetProgram("no-such-program");
+  materials_.push_back(std::make_unique<Material>(&unknown));
+  materials_.back()->SetName("Broken");
+  AddBox({-2, 0, 0}, 2.0f, materials_.back().get());
+  AddBox({2, 0, 0}, 2.0f, nullptr, "NoMaterial");
+  Draw();
+  const Image image = Draw();
+  ExpectColor(At(image, 30, 50), Color::magenta, 1, "unknown program");
+  ExpectColor(At(image, 70, 50), Color::magenta, 1, "no material");
+  EXPECT_EQ(Lines(engine::LogLevel::Error, "Material \"Broken\" cannot be drawn"), 1);
+}
+
+TEST_F(SceneRender, AMissingPropertyDrawsWithTheDefaultAndIsLoggedOncePerMaterial) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(true);
+  Shader bare;  // declares nothing
+  bare.SetProgram("unlit");
+  for (const char* name : {"First", "Second"}) {
+    materials_.push_back(std::make_unique<Material>(&bare));
+    materials_.back()->SetName(name);
+  }
+  AddBox({-2, 0, 0}, 2.0f, materials_[0].get());
+  AddBox({2, 0, 0}, 2.0f, materials_[1].get());
+  Draw();
+  const Image image = Draw();
+  ExpectColor(At(image, 30, 50), Color::white, 1, "default colour");
+  EXPECT_EQ(Lines(engine::LogLevel::Warning, "Material \"First\" has no property \"_Color\""), 1);
+  EXPECT_EQ(Lines(engine::LogLevel::Warning, "Material \"Second\" has no property \"_Color\""), 1);
+}
+
+TEST_F(SceneRender, CamerasDrawByDepthEachInItsRect) {
+  ASSERT_TRUE(offscreen_);
+  Camera& late = AddCamera(true, "Late");
+  late.SetDepth(1);
+  late.SetBackgroundColor({1, 0, 0, 1});
+  late.SetRect({0, 0, 0.5f, 1});  // the left half
+  Camera& early = AddCamera(true, "Early");
+  early.SetDepth(-1);
+  early.SetBackgroundColor({0, 0, 1, 1});
+  const Image image = Draw();
+  EXPECT_EQ(offscreen_->stats().cameras, 2);
+  ExpectColor(At(image, 20, 50), {1, 0, 0}, 1, "left: the later camera");
+  ExpectColor(At(image, 80, 50), {0, 0, 1}, 1, "right: only the earlier one");
+  // A disabled camera draws nothing.
+  late.SetEnabled(false);
+  ExpectColor(At(Draw(), 20, 50), {0, 0, 1}, 1, "late disabled");
+}
+
+TEST_F(SceneRender, MeshesUploadOnceAndAgainOnlyWhenChanged) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(true);
+  Material& material = MakeMaterial("Unlit/Color", {1, 1, 1, 1});
+  AddBox({-2, 0, 0}, 1.0f, &material);
+  AddBox({2, 0, 0}, 1.0f, &material);
+  Draw();
+  EXPECT_EQ(offscreen_->stats().meshUploads, 1);  // one mesh shared by both
+  Draw();
+  EXPECT_EQ(offscreen_->stats().meshUploads, 0);
+  std::vector<Vector3> moved = cube_->vertices();
+  for (Vector3& v : moved)
+    v = v * 2.0f;
+  cube_->SetVertices(moved);
+  const Image image = Draw();
+  EXPECT_EQ(offscreen_->stats().meshUploads, 1);
+  ExpectColor(At(image, 30 - 9, 50), Color::white, 1, "the new, larger box");
+}
+
+TEST_F(SceneRender, EqualDrawsBatchAndWhatTheCameraCannotSeeIsCulled) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(true);
+  Material& material = MakeMaterial("Lit", {1, 1, 1, 1});
+  engine::MaterialPropertyBlock red;
+  red.SetColor("_Color", {1, 0, 0, 1});
+  for (int i = 0; i < 8; ++i) {
+    auto& r = AddBox({-4.0f + static_cast<float>(i), 0, 0}, 0.5f, &material);
+    if (i % 2) r.SetPropertyBlock(red);  // a colour-only block still batches
+  }
+  AddBox({100, 0, 0}, 1.0f, &material, "FarAway");
+  const Image image = Draw();
+  EXPECT_EQ(offscreen_->stats().drawCalls, 1);
+  EXPECT_EQ(offscreen_->stats().renderers, 8);
+  EXPECT_EQ(offscreen_->stats().culled, 1);
+  const Rgba8 plain = At(image, 10, 50), tinted = At(image, 20, 50);
+  EXPECT_GT(plain.g, 60);
+  EXPECT_GT(tinted.r, 60);
+  EXPECT_LT(tinted.g, 10);
+}
+
+TEST_F(SceneRender, TransparentThingsBlendOverWhatIsBehindThem) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(true);
+  AddBox({0, 0, 5}, 4.0f, &MakeMaterial("Unlit/Color", {0, 0, 1, 1}), "Back");
+  AddBox({0, 0, 0}, 2.0f, &MakeMaterial("Unlit/Transparent", {1, 0, 0, 0.5f}), "Glass");
+  const Image image = Draw();
+  ExpectColor(At(image, 50, 50), {0.5f, 0, 0.5f}, 3, "red half over blue");
+  ExpectColor(At(image, 35, 50), {0, 0, 1}, 1, "blue alone");
+}
+
+}  // namespace
+}  // namespace render_test
