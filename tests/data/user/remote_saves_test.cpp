@@ -321,7 +321,8 @@ TEST_F(RemoteSaves, ServerDownAtStartRetriesWhileTheLocalCopyKeepsSaving) {
   progress_->AddMoney(Common::Currency::Soft, 5);
   Play(3.0);
   EXPECT_TRUE(log_.HasPart(LogLevel::Warning, "User saves listing failed"));
-  EXPECT_TRUE(std::filesystem::exists(data_.Path() / "global.slot"));
+  // The local write runs on a worker, which a loaded machine may start late.
+  EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(data_.Path() / "global.slot"); }));
   EXPECT_EQ(progress_->States().size(), 1u);
 
   ASSERT_TRUE(services_->SetRefusing(Service::kGameServer, false, &error)) << error;
