@@ -474,8 +474,9 @@ void GameServer::WriteObjects(const httplib::Request& request, httplib::Response
     if (!ParseObjectText(entry.value, &value)) {
       return Error(response, kInvalidArgument, "Value must be a JSON object.");
     }
-    // The real database column is this wide; beyond it the real server fails the same way.
-    if (entry.collection.size() > 128 || entry.key.size() > 128) {
+    // The real database column is this wide, and its text cannot hold NUL; the real server fails
+    // the same way.
+    if (entry.collection.size() > 128 || entry.key.size() > 128 || HoldsNul(value)) {
       return Error(response, kInternal, "Error writing storage objects.");
     }
     writes.push_back(ObjectWrite{entry.collection, entry.key, Reserialise(value),

@@ -193,4 +193,20 @@ std::string Reserialise(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+bool HoldsNul(const json& value) {
+  const auto nul = [](const std::string& text) { return text.find('\0') != std::string::npos; };
+  if (value.is_string()) return nul(value.get_ref<const std::string&>());
+  if (value.is_object()) {
+    for (const auto& item : value.items()) {
+      if (nul(item.key()) || HoldsNul(item.value())) return true;
+    }
+  }
+  if (value.is_array()) {
+    for (const json& element : value) {
+      if (HoldsNul(element)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace local_services

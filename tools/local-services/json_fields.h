@@ -35,4 +35,7 @@ bool ParseObjectText(std::string_view text, nlohmann::json* out);
 /// ", " and ": " separators, duplicate keys collapsed to the last.
 std::string Reserialise(const nlohmann::json& value);
 
+/// True when a string or key anywhere in `value` holds a NUL character.
+bool HoldsNul(const nlohmann::json& value);
+
 }  // namespace local_services

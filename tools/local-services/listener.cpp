@@ -1,5 +1,8 @@
 #include "tools/local-services/listener.h"
 
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -28,6 +31,11 @@ const char* StatusText(int status) {
   }
 }
 
+// Each connection holds a worker until it is served or times out, so a burst of silent ones
+// (a port scan, clients that give up mid-handshake) must not leave real clients queued behind
+// them for a whole time-out.
+constexpr std::size_t kWorkerThreads = 96;
+
 }  // namespace
 
 Listener::Listener(Settings settings, Handler handler, ErrorWriter errorWriter,
@@ -44,6 +52,14 @@ Listener::~Listener() {
 
 void Listener::Configure(httplib::Server& server) {
   server.set_payload_max_length(settings_.maxBodyBytes);
+  // The handshake waits on reads too, so the read time-out bounds it.
+  const std::chrono::milliseconds idle(settings_.idleTimeoutMs);
+  server.set_read_timeout(idle);
+  server.set_write_timeout(idle);
+  // Whole seconds only; at least one, since zero would close every kept-alive connection at once.
+  server.set_keep_alive_timeout(std::max<time_t>(1, (settings_.idleTimeoutMs + 999) / 1000));
+  // The server owns and deletes its task queue.
+  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server.set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
         return ApplyFault(request, response);
@@ -121,6 +137,11 @@ bool Listener::Start(std::string* error) {
     server = std::make_unique<httplib::Server>();
   }
   Configure(*server);
+  int boundSocket = -1;
+  server->set_socket_options([&boundSocket](socket_t sock) {
+    httplib::default_socket_options(sock);
+    boundSocket = sock;
+  });
   if (port_ == 0) {
     port_ = server->bind_to_any_port(settings_.bindAddress);
     if (port_ < 0) port_ = 0;
@@ -132,6 +153,10 @@ bool Listener::Start(std::string* error) {
     *error = "cannot listen on " + settings_.bindAddress + ":" + std::to_string(port_);
     return false;
   }
+  server->set_socket_options(httplib::default_socket_options);
+  // The library listens with a backlog of five, so a burst of connections beyond it waits out a
+  // second of SYN retransmission; listening again on the bound socket only raises the backlog.
+  if (boundSocket >= 0) ::listen(boundSocket, SOMAXCONN);
   {
     std::lock_guard sleepLock(sleepMutex_);
     stopping_ = false;

@@ -36,6 +36,9 @@ class Listener {
     std::filesystem::path privateKeyFile;
     std::size_t maxBodyBytes = 262144;
     std::function<void(std::string_view)> log;
+    /// A silent connection (no handshake, no next request, a request cut short) is closed after
+    /// this long, so that it gives its worker back.
+    int64_t idleTimeoutMs = 5000;
   };
 
   Listener(Settings settings, Handler handler, ErrorWriter errorWriter, const FaultTable& faults);

@@ -45,13 +45,14 @@ std::unique_ptr<LocalServices> LocalServices::Start(Options options, std::string
   s.webApi_ = std::make_unique<WebApi>(
       WebApi::Settings{o.now, o.fixedTimestamp, o.isEuAnswer, o.currencyRates});
 
-  Listener::Settings game{Service::kGameServer,
-                          o.bindAddress,
-                          o.gameServerPort,
-                          o.tlsDirectory / kCertificateFileName,
-                          o.tlsDirectory / kPrivateKeyFileName,
-                          262144,
-                          o.log};
+  const Listener::Settings game{.service = Service::kGameServer,
+                                .bindAddress = o.bindAddress,
+                                .port = o.gameServerPort,
+                                .certificateFile = o.tlsDirectory / kCertificateFileName,
+                                .privateKeyFile = o.tlsDirectory / kPrivateKeyFileName,
+                                .maxBodyBytes = 262144,
+                                .log = o.log,
+                                .idleTimeoutMs = o.idleTimeoutMs};
   GameServer* gameServer = s.gameServer_.get();
   s.gameListener_ = std::make_unique<Listener>(
       game,
@@ -96,7 +97,14 @@ std::unique_ptr<LocalServices> LocalServices::Start(Options options, std::string
         response.status = status;
       },
       s.faults_);
-  Listener::Settings web{Service::kWebApi, o.bindAddress, o.webApiPort, {}, {}, 262144, o.log};
+  const Listener::Settings web{.service = Service::kWebApi,
+                               .bindAddress = o.bindAddress,
+                               .port = o.webApiPort,
+                               .certificateFile = {},
+                               .privateKeyFile = {},
+                               .maxBodyBytes = 262144,
+                               .log = o.log,
+                               .idleTimeoutMs = o.idleTimeoutMs};
   WebApi* webApi = s.webApi_.get();
   s.webListener_ = std::make_unique<Listener>(
       web,

@@ -48,6 +48,10 @@ struct Options {
                                                  {"JPY", 161.37}, {"CHF", 0.9412}, {"CAD", 1.4735},
                                                  {"AUD", 1.6408}, {"PLN", 4.3195}};
 
+  /// How long a connection may wait for its TLS handshake, its next request on a kept-alive
+  /// connection, or the rest of a request, before the server closes it.
+  int64_t idleTimeoutMs = 5000;
+
   std::vector<FaultSetting> faults;
   bool refuseGameServer = false;
   bool refuseWebApi = false;

@@ -78,6 +78,23 @@ TEST_F(GameServerStorageTest, ValueValidation) {
   EXPECT_NE(typed.json.value("message", ""), "Value must be a JSON object.");
 }
 
+// The real database refuses text holding a NUL character (escaped, as a raw one is not valid
+// JSON), and nothing of the batch is written.
+TEST_F(GameServerStorageTest, ValuesHoldingNulAreRefused) {
+  const std::vector<std::string> values = {
+      R"({"a":"x\u0000y"})",
+      R"({"a\u0000":1})",
+  };
+  for (const std::string& value : values) {
+    SCOPED_TRACE(json(value).dump());
+    const Reply reply =
+        Put(owner_, json::array({Object("fine", R"({"a":1})"), Object("k", value)}));
+    EXPECT_EQ(reply.status, 500) << reply.text;
+    EXPECT_EQ(reply.json, (json{{"code", 13}, {"message", "Error writing storage objects."}}));
+  }
+  EXPECT_TRUE(Keys(ListOwn(10)).empty());
+}
+
 TEST_F(GameServerStorageTest, FieldValidation) {
   struct Case {
     json object;
