@@ -1,14 +1,12 @@
 #include "engine/graphics/texture2d.h"
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <limits>
 
 #include "engine/core/resource_file_loaders.h"
+#include "engine/image/png_file.h"
 
 ENGINE_REGISTER_TYPE(engine::Texture2D, "Engine.Texture2D")
 
@@ -48,25 +46,15 @@ void Texture2D::Reinitialize(int32_t width, int32_t height) {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes, std::string& error) {
-  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-    error = "image too large";
-    return false;
-  }
-  int w = 0, h = 0, channels = 0;
-  stbi_uc* decoded =
-      stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-  if (!decoded) {
-    const char* reason = stbi_failure_reason();
-    error = std::string("not a readable image: ") + (reason ? reason : "unknown format");
-    return false;
-  }
-  // The decoder gives the top row first; textures keep the bottom row first (v = 0).
+  std::optional<Image> decoded = PngFile::Decode(bytes, &error);
+  if (!decoded) return false;
+  // Images keep the top row first; textures keep the bottom row first (v = 0).
+  const int w = decoded->width(), h = decoded->height();
   const size_t stride = static_cast<size_t>(w) * 4;
   std::vector<uint8_t> pixels(stride * static_cast<size_t>(h));
   for (int row = 0; row < h; ++row)
-    std::memcpy(pixels.data() + stride * static_cast<size_t>(h - 1 - row),
-                decoded + stride * static_cast<size_t>(row), stride);
-  stbi_image_free(decoded);
+    std::memcpy(pixels.data() + stride * static_cast<size_t>(h - 1 - row), &decoded->At(0, row),
+                stride);
   width_ = w;
   height_ = h;
   pixels_ = std::move(pixels);

@@ -23,8 +23,8 @@ class Texture2D : public Texture {
   /// Opaque white pixels.
   Texture2D(int32_t width, int32_t height);
 
-  /// Decodes a PNG (or another format the decoder knows) from memory; false with `error` set
-  /// when the bytes are not an image. The texture is unchanged then.
+  /// Decodes a PNG from memory; false with `error` set when the bytes are not a readable PNG
+  /// (or one larger than PngFile::kMaxSide a side). The texture is unchanged then.
   bool LoadImage(std::span<const uint8_t> bytes, std::string& error);
   /// Resizes to opaque white pixels.
   void Reinitialize(int32_t width, int32_t height);

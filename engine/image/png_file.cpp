@@ -53,6 +53,28 @@ bool PngFile::Write(const std::filesystem::path& path, const Image& image, std::
   return true;
 }
 
+namespace {
+
+// Reads the pixels of a png_image whose header was read; `what` names the source in errors.
+std::optional<Image> FinishRead(png_image& png, const std::string& what, std::string* error) {
+  if (png.width > PngFile::kMaxSide || png.height > PngFile::kMaxSide) {
+    SetError(error,
+             what + " is larger than " + std::to_string(PngFile::kMaxSide) + " pixels a side");
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+  if (image.empty() || !png_image_finish_read(&png, nullptr, image.data(), 0, nullptr)) {
+    SetError(error, "cannot decode " + what + ": " + png.message);
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  return image;
+}
+
+}  // namespace
+
 std::optional<Image> PngFile::Read(const std::filesystem::path& path, std::string* error) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
@@ -61,22 +83,19 @@ std::optional<Image> PngFile::Read(const std::filesystem::path& path, std::strin
     png_image_free(&png);
     return std::nullopt;
   }
-  // Bounded so that a broken or hostile header cannot ask for gigabytes.
-  constexpr png_uint_32 kMaxSide = 16384;
-  if (png.width > kMaxSide || png.height > kMaxSide) {
-    SetError(error,
-             path.string() + " is larger than " + std::to_string(kMaxSide) + " pixels a side");
+  return FinishRead(png, path.string(), error);
+}
+
+std::optional<Image> PngFile::Decode(std::span<const uint8_t> bytes, std::string* error) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (bytes.empty() || !png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+    SetError(error, std::string("not a readable image: ") +
+                        (bytes.empty() ? "no bytes" : static_cast<const char*>(png.message)));
     png_image_free(&png);
     return std::nullopt;
   }
-  png.format = PNG_FORMAT_RGBA;
-  Image image(static_cast<int>(png.width), static_cast<int>(png.height));
-  if (image.empty() || !png_image_finish_read(&png, nullptr, image.data(), 0, nullptr)) {
-    SetError(error, "cannot decode " + path.string() + ": " + png.message);
-    png_image_free(&png);
-    return std::nullopt;
-  }
-  return image;
+  return FinishRead(png, "the image", error);
 }
 
 }  // namespace engine

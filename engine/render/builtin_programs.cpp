@@ -33,12 +33,15 @@ constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in vec4 aTint;
 uniform mat4 uView;
 uniform mat4 uProjection;
+uniform vec4 uMainTexST;  // scale xy, offset zw
 out vec3 vNormal;
 out vec4 vColor;
+out vec2 vUV;
 out vec3 vObject;
 out float vDepth;
 void main() {
@@ -46,6 +49,7 @@ void main() {
   gl_Position = uProjection * view;
   vNormal = mat3(aModel) * aNormal;
   vColor = aColor * aTint;
+  vUV = aUV * uMainTexST.xy + uMainTexST.zw;
   vObject = aPosition;
   vDepth = -view.z;
 }
@@ -54,15 +58,19 @@ void main() {
 constexpr const char* kFragmentHead = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
+in vec2 vUV;
 in vec3 vObject;
 in float vDepth;
+uniform sampler2D uMainTex;  // unit 0
 out vec4 fragColor;
+vec4 Base() { return vColor * texture(uMainTex, vUV); }
 )";
 
 std::string LitFragment() {
   return std::string(kFragmentHead) + kFog + kLight + R"(
 void main() {
-  fragColor = vec4(ApplyFog(Light(vColor.rgb, vNormal), vDepth), vColor.a);
+  vec4 base = Base();
+  fragColor = vec4(ApplyFog(Light(base.rgb, vNormal), vDepth), base.a);
 }
 )";
 }
@@ -70,7 +78,8 @@ void main() {
 std::string UnlitFragment() {
   return std::string(kFragmentHead) + kFog + R"(
 void main() {
-  fragColor = vec4(ApplyFog(vColor.rgb, vDepth), vColor.a);
+  vec4 base = Base();
+  fragColor = vec4(ApplyFog(base.rgb, vDepth), base.a);
 }
 )";
 }
@@ -81,7 +90,8 @@ uniform float uCut;
 uniform vec3 uCutDirection;
 void main() {
   if (dot(vObject, uCutDirection) > uCut) discard;
-  fragColor = vec4(ApplyFog(Light(vColor.rgb, vNormal), vDepth), vColor.a);
+  vec4 base = Base();
+  fragColor = vec4(ApplyFog(Light(base.rgb, vNormal), vDepth), base.a);
 }
 )";
 }
@@ -117,6 +127,7 @@ void main() {
 constexpr const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec2 aUV;
 layout(location = 4) in vec3 aCenter;
 layout(location = 5) in vec3 aSize;
 layout(location = 6) in vec4 aRotation;
@@ -126,8 +137,10 @@ uniform vec4 uTint;
 uniform int uSolidTint;  // 1: every box in uTint alone (the magenta fallback)
 uniform mat4 uView;
 uniform mat4 uProjection;
+uniform vec4 uMainTexST;
 out vec3 vNormal;
 out vec4 vColor;
+out vec2 vUV;
 out vec3 vObject;
 out float vDepth;
 vec3 Rotate(vec4 q, vec3 v) {
@@ -139,6 +152,7 @@ void main() {
   gl_Position = uProjection * view;
   vNormal = mat3(uModel) * Rotate(aRotation, aNormal);
   vColor = uSolidTint != 0 ? uTint : aColor * uTint;
+  vUV = aUV * uMainTexST.xy + uMainTexST.zw;
   vObject = local;
   vDepth = -view.z;
 }

@@ -12,6 +12,7 @@ struct RenderStats {
   int32_t culled = 0;     ///< Renderers left out because they were outside a camera's view.
   int64_t instances = 0;  ///< Mesh instances and particle boxes drawn.
   int32_t meshUploads = 0;
+  int32_t textureUploads = 0;
 };
 
 }  // namespace engine

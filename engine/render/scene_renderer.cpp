@@ -25,6 +25,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/gl_check.h"
 #include "engine/render/gpu_mesh.h"
+#include "engine/render/texture_cache.h"
 
 namespace engine {
 namespace {
@@ -81,6 +82,8 @@ struct MaterialState {
   Color color = Color::white;
   float cut = 0.0f;
   Vector4 cutDirection{0.0f, 1.0f, 0.0f, 0.0f};
+  unsigned texture = 0;  ///< "_MainTex" in the texture cache (0: the white texture)
+  Vector4 textureST{1.0f, 1.0f, 0.0f, 0.0f};  ///< its scale (x, y) and offset (z, w)
 };
 
 }  // namespace
@@ -88,6 +91,7 @@ struct MaterialState {
 struct SceneRenderer::Impl {
   std::string description;
   BuiltinPrograms programs;
+  TextureCache textures;
   RenderStats stats;
   GLuint emptyVao = 0;  // core profile draws need a vertex array, even with no attributes
   GLuint instanceBuffer = 0;
@@ -122,6 +126,7 @@ struct SceneRenderer::Impl {
   bool LogOnce(uint64_t id, const std::string& what) { return logged.emplace(id, what).second; }
   GpuMesh* MeshFor(Mesh& mesh);
   MaterialState StateFor(const Material* material, const MaterialPropertyBlock* block);
+  void ReadMainTexture(const Material& m, const MaterialPropertyBlock* block, MaterialState& state);
   Color ReadColor(const Material& m, const MaterialPropertyBlock* block, const char* name,
                   Color fallback);
   float ReadFloat(const Material& m, const MaterialPropertyBlock* block, const char* name,
@@ -203,6 +208,38 @@ Vector4 SceneRenderer::Impl::ReadVector(const Material& m, const MaterialPropert
   return fallback;
 }
 
+// A slot that names a texture samples it (magenta when it is gone or cannot be sampled); a slot
+// that only sets offset and scale, or none, samples the shader's declared default.
+void SceneRenderer::Impl::ReadMainTexture(const Material& m, const MaterialPropertyBlock* block,
+                                          MaterialState& state) {
+  const int id = Material::MainTexID();
+  const TextureSlot* slot = block ? block->values().FindTexture(id) : nullptr;
+  if (!slot) slot = m.values().FindTexture(id);
+  if (slot) state.textureST = {slot->scale.x, slot->scale.y, slot->offset.x, slot->offset.y};
+  if (slot && slot->texture.id()) {
+    const Texture* texture = slot->texture.Get();
+    if (!texture && LogOnce(m.id().Value(), "_MainTex gone"))
+      Log::Error("Material \"" + m.name() +
+                 "\" samples a texture that no longer exists; it shows in magenta.");
+    state.texture = textures.Get(texture);
+    return;
+  }
+  const Shader* shader = m.shader();
+  const ShaderProperty* declared = shader ? shader->FindProperty(id) : nullptr;
+  if (declared) {
+    state.texture = textures.Default(declared->defaultTexture);
+    if (state.texture == textures.Get(TextureCache::Builtin::Magenta) &&
+        LogOnce(m.id().Value(), "_MainTex default"))
+      Log::Error("Material \"" + m.name() + "\": the default texture \"" +
+                 declared->defaultTexture + "\" of \"_MainTex\" is unknown; it shows in magenta.");
+    return;
+  }
+  state.texture = textures.Get(TextureCache::Builtin::White);
+  if (LogOnce(m.id().Value(), "_MainTex"))
+    Log::Warning("Material \"" + m.name() +
+                 "\" has no property \"_MainTex\"; drawing with the default.");
+}
+
 MaterialState SceneRenderer::Impl::StateFor(const Material* material,
                                             const MaterialPropertyBlock* block) {
   MaterialState state;
@@ -224,6 +261,7 @@ MaterialState SceneRenderer::Impl::StateFor(const Material* material,
   state.transparent =
       shader->blend() != BlendMode::Opaque || material->renderQueue() > RenderQueue::AlphaTest + 50;
   state.color = ReadColor(*material, block, "_Color", Color::white);
+  ReadMainTexture(*material, block, state);
   if (program == BuiltinProgram::Slice) {
     state.cut = ReadFloat(*material, block, "_Cut", 0.0f);
     state.cutDirection = ReadVector(*material, block, "_CutDirection", {0, 1, 0, 0});
@@ -418,6 +456,7 @@ void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRende
   glFrontFace(GL_CW);       // left-handed meshes wind clockwise seen from the front
   uint32_t configured = 0;  // programs given this camera's uniforms, one bit each
   GlProgram* current = nullptr;
+  unsigned boundTexture = 0;
   for (size_t begin = 0; begin < items.size();) {
     size_t end = begin + 1;
     while (end < items.size() && items[end].MergesWith(items[begin]))
@@ -448,6 +487,14 @@ void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRende
       glDisable(GL_BLEND);
     }
     glDepthMask(state.zWrite ? GL_TRUE : GL_FALSE);
+    const unsigned texture =
+        state.texture ? state.texture : textures.Get(TextureCache::Builtin::White);
+    if (texture != boundTexture) {
+      TextureCache::Bind(texture, 0);
+      boundTexture = texture;
+    }
+    glUniform4f(program.Uniform("uMainTexST"), state.textureST.x, state.textureST.y,
+                state.textureST.z, state.textureST.w);
     const auto [gpu, subMesh] = meshTable[item.mesh];
     gpu->Bind();
     const auto offset = static_cast<uintptr_t>(begin) * kInstanceStride;
@@ -479,7 +526,10 @@ void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRende
 void SceneRenderer::Render(unsigned framebuffer, int width, int height) {
   Impl& impl = *impl_;
   impl.stats = {};
-  if (++impl.frame % 300 == 0) impl.EvictFreedMeshes();
+  if (++impl.frame % 300 == 0) {
+    impl.EvictFreedMeshes();
+    impl.textures.EvictFreed();
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -500,7 +550,12 @@ void SceneRenderer::Render(unsigned framebuffer, int width, int height) {
     }
   }
   glDisable(GL_SCISSOR_TEST);
+  impl.stats.textureUploads = impl.textures.TakeUploadCount();
   CheckGl("drawing the frame");
+}
+
+TextureCache& SceneRenderer::textures() {
+  return impl_->textures;
 }
 
 const RenderStats& SceneRenderer::stats() const {

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class TextureCache;
+
 class SceneRenderer {
  public:
   SceneRenderer();
@@ -25,6 +27,8 @@ class SceneRenderer {
   /// Draws one frame into `framebuffer` (0: the window's), `width` x `height` pixels.
   void Render(unsigned framebuffer, int width, int height);
   const RenderStats& stats() const;
+  /// The GPU textures shared by every pass that draws with this renderer's context.
+  TextureCache& textures();
 
  private:
   struct Impl;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include <fstream>
 
@@ -7,6 +6,7 @@
 #include "engine/graphics/screen.h"
 #include "engine/graphics/sprite.h"
 #include "engine/graphics/texture2d.h"
+#include "engine/image/png_file.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,7 +28,12 @@ void WritePng(const std::filesystem::path& file) {
       {{0, 0, 255, 255}, {0, 0, 255, 0}},
   };
   std::filesystem::create_directories(file.parent_path());
-  ASSERT_NE(stbi_write_png(file.c_str(), 2, 3, 4, rgba, 2 * 4), 0);
+  engine::Image image(2, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 2; ++x)
+      image.At(x, y) = {rgba[y][x][0], rgba[y][x][1], rgba[y][x][2], rgba[y][x][3]};
+  std::string error;
+  ASSERT_TRUE(engine::PngFile::Write(file, image, &error)) << error;
 }
 
 bool Same(const Color32& a, const Color32& b) {

@@ -16,8 +16,11 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/shader.h"
+#include "engine/graphics/texture2d.h"
 #include "engine/image/png_file.h"
 #include "engine/render/offscreen_renderer.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/texture_cache.h"
 #include "tests/support/engine_fixture.h"
 
 namespace render_test {
@@ -45,6 +48,7 @@ class SceneRender : public testing_support::EngineFixture {
     offscreen_ = engine::OffscreenRenderer::Create(kSize, kSize, &error);
     EXPECT_TRUE(offscreen_) << error;
     cube_ = Mesh::CreatePrimitive(engine::PrimitiveType::Cube);
+    quad_ = Mesh::CreatePrimitive(engine::PrimitiveType::Quad);
   }
 
   /// A camera at (0, 0, -10) looking along +z, clearing to black.
@@ -82,6 +86,27 @@ class SceneRender : public testing_support::EngineFixture {
     return *renderer;
   }
 
+  /// A quad facing the camera, `size` units a side.
+  engine::MeshRenderer& AddQuad(const Vector3& at, float size, Material* material) {
+    engine::MeshRenderer& renderer = AddBox(at, size, material, "Quad");
+    renderer.gameObject().GetComponent<engine::MeshFilter>()->SetSharedMesh(quad_.get());
+    return renderer;
+  }
+
+  /// 2 x 2 pixels, point sampled: red bottom-left, green bottom-right, blue top-left, yellow
+  /// top-right.
+  static std::unique_ptr<engine::Texture2D> FourColours() {
+    auto texture = std::make_unique<engine::Texture2D>(2, 2);
+    texture->SetName("FourColours");
+    texture->SetFilterMode(engine::FilterMode::Point);
+    texture->SetPixel(0, 0, {1, 0, 0, 1});
+    texture->SetPixel(1, 0, {0, 1, 0, 1});
+    texture->SetPixel(0, 1, {0, 0, 1, 1});
+    texture->SetPixel(1, 1, {1, 1, 0, 1});
+    texture->Apply();
+    return texture;
+  }
+
   Image Draw() {
     offscreen_->Render();
     Image image = offscreen_->Capture();
@@ -112,6 +137,7 @@ class SceneRender : public testing_support::EngineFixture {
 
   std::unique_ptr<engine::OffscreenRenderer> offscreen_;
   std::unique_ptr<Mesh> cube_;
+  std::unique_ptr<Mesh> quad_;
   std::vector<std::unique_ptr<Material>> materials_;
 };
 
@@ -309,6 +335,94 @@ TEST_F(SceneRender, TransparentThingsBlendOverWhatIsBehindThem) {
   const Image image = Draw();
   ExpectColor(At(image, 50, 50), {0.5f, 0, 0.5f}, 3, "red half over blue");
   ExpectColor(At(image, 35, 50), {0, 0, 1}, 1, "blue alone");
+}
+
+TEST_F(SceneRender, ATexturedQuadShowsTheTexturesColoursInTheirRegions) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(true);
+  auto texture = FourColours();
+  Material& material = MakeMaterial("Unlit/Color", {1, 1, 1, 1});
+  material.SetMainTexture(texture.get());
+  AddQuad({0, 0, 0}, 6.0f, &material);  // pixels 20..79 both ways; each texel 30 pixels
+  const Color red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1}, yellow{1, 1, 0}, black{0, 0, 0};
+  struct Case {
+    int x, y;
+    Color color;
+  };
+  const Case plain[] = {
+      {25, 25, red},  {45, 45, red},    {55, 25, green},  {74, 45, green}, {25, 55, blue},
+      {45, 74, blue}, {55, 55, yellow}, {74, 74, yellow}, {10, 50, black}, {50, 90, black},
+  };
+  Image image = Draw();
+  for (const Case& c : plain)
+    ExpectColor(At(image, c.x, c.y), c.color, 2, std::to_string(c.x) + "," + std::to_string(c.y));
+
+  // Offset and scale pick the top-right texel for the whole quad; the tint multiplies it.
+  material.SetMainTextureScale({0.5f, 0.5f});
+  material.SetMainTextureOffset({0.5f, 0.5f});
+  material.SetColor({1, 0.5f, 1, 1});
+  image = Draw();
+  for (auto [x, y] : {std::pair{25, 25}, {74, 25}, {25, 74}, {74, 74}, {50, 50}})
+    ExpectColor(At(image, x, y), {1, 0.5f, 0}, 2, "offset " + std::to_string(x));
+
+  // The lit program samples it too: the top-right texel stays the brightest yellow-ish.
+  material.SetShader(&Find("Lit"));
+  image = Draw();
+  const Rgba8 lit = At(image, 50, 50);
+  EXPECT_GT(lit.r, 60);
+  EXPECT_LT(lit.b, 10);
+}
+
+TEST_F(SceneRender, TexturesUploadOnceAndAgainOnlyWhenApplied) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(true);
+  auto texture = FourColours();
+  Material& material = MakeMaterial("Unlit/Color", {1, 1, 1, 1});
+  material.SetMainTexture(texture.get());
+  AddQuad({-2.5f, 0, 0}, 4.0f, &material);
+  AddQuad({2.5f, 0, 0}, 4.0f, &material);
+  Draw();
+  EXPECT_EQ(offscreen_->stats().textureUploads, 1);  // one texture shared by both
+  Draw();
+  EXPECT_EQ(offscreen_->stats().textureUploads, 0);
+  texture->SetPixel(0, 0, {1, 1, 1, 1});
+  Draw();
+  EXPECT_EQ(offscreen_->stats().textureUploads, 0) << "nothing is published before Apply";
+  texture->Apply();
+  const Image image = Draw();
+  EXPECT_EQ(offscreen_->stats().textureUploads, 1);
+  ExpectColor(At(image, 12, 40), Color::white, 2, "the applied pixel");
+  // The cache is the one the UI pass draws with: the same texture, no new upload.
+  engine::TextureCache& cache = offscreen_->renderer().textures();
+  EXPECT_NE(cache.Get(texture.get()), cache.Get(engine::TextureCache::Builtin::Magenta));
+  EXPECT_EQ(cache.TakeUploadCount(), 0);
+}
+
+TEST_F(SceneRender, ATextureThatCannotBeSampledShowsInMagentaLoggedOnce) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(true);
+  engine::Texture2D empty;  // as a texture whose image failed to decode stays
+  empty.SetName("Empty");
+  Material& emptyUser = MakeMaterial("Unlit/Color", {1, 1, 1, 1});
+  emptyUser.SetMainTexture(&empty);
+  AddQuad({-2.5f, 0, 0}, 4.0f, &emptyUser);
+  auto gone = FourColours();
+  Material& goneUser = MakeMaterial("Unlit/Color", {1, 1, 1, 1});
+  goneUser.SetName("GoneUser");
+  goneUser.SetMainTexture(gone.get());
+  AddQuad({2.5f, 0, 0}, 4.0f, &goneUser);
+  gone.reset();
+  Draw();
+  const Image image = Draw();
+  ExpectColor(At(image, 25, 50), Color::magenta, 1, "empty texture");
+  ExpectColor(At(image, 75, 50), Color::magenta, 1, "freed texture");
+  EXPECT_EQ(Lines(engine::LogLevel::Error, "The texture \"Empty\" has no pixels"), 1);
+  EXPECT_EQ(Lines(engine::LogLevel::Error, "Material \"GoneUser\" samples a texture that no"), 1);
+  // A material that sets only offset and scale samples the shader's default (white).
+  Material& plain = MakeMaterial("Unlit/Color", {0, 1, 0, 1});
+  plain.SetMainTextureOffset({0.25f, 0});
+  AddQuad({0, 3.5f, 0}, 2.0f, &plain);
+  ExpectColor(At(Draw(), 50, 85), {0, 1, 0}, 1, "default texture");
 }
 
 }  // namespace
