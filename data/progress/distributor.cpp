@@ -67,7 +67,7 @@ engine::Task<void> Distributor::Delete(StateSource type) {
   // The facade may go while this waits; the mediator must not.
   std::shared_ptr<Mediator> mediator = found->shared_from_this();
   mediator->Stop();
-  if (mediator->LoopTask.IsValid()) co_await mediator->LoopTask;
+  co_await mediator->LoopEnded();
   co_await mediator->Delete();
 }
 
@@ -75,7 +75,7 @@ void Distributor::SetOverwritable(State& masterState, std::optional<StateSource>
   for (const auto& [source, mediator] : mediators_) {
     if (mediatorSource && *mediatorSource != source) continue;
     if (masterState.Source() != source) masterState.SetDirtyNonInitial(mediator->DirtyBitIndex());
-    mediator->IsOverwritable = true;
+    mediator->SetOverwritable(true);
     engine::Log::Info("Progress distributor for " + std::string(SourceName(source)) +
                       " become overwritable");
   }
@@ -87,8 +87,8 @@ void Distributor::Stop(StateSource type) {
 
 void Distributor::HoldBack(StateSource mediatorSource) {
   Mediator* mediator = Find(mediatorSource);
-  if (!mediator || !mediator->IsOverwritable) return;
-  mediator->IsOverwritable = false;
+  if (!mediator || !mediator->IsOverwritable()) return;
+  mediator->SetOverwritable(false);
   engine::Log::Info("Progress distributor for " + std::string(SourceName(mediatorSource)) +
                     " waits for the conflict to be resolved");
 }
@@ -97,7 +97,7 @@ void Distributor::SaveNow() {
   const std::shared_ptr<State> current = progress_.CurrentStateShared();
   if (!current) return;
   for (const auto& [source, mediator] : mediators_)
-    if (mediator->IsLooping && mediator->IsOverwritable) mediator->SaveNow(current);
+    if (mediator->IsLooping() && mediator->IsOverwritable()) mediator->SaveNow(current);
 }
 
 Mediator* Distributor::Find(StateSource source) const {

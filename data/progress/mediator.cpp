@@ -23,13 +23,22 @@ int64_t Mediator::NextRetryDelay(int64_t delayMs) {
 
 void Mediator::Loop(Progress& progress) {
   if (stop_.IsCancellationRequested()) return;
-  IsLooping = true;
-  LoopTask = LoopAsync(shared_from_this(), engine::Ref<Progress>(progress));
+  looping_ = true;
+  loop_ = LoopAsync(shared_from_this(), engine::TaskOwner(progress), progress);
 }
 
 void Mediator::Stop() {
-  IsLooping = false;
+  looping_ = false;
   stop_.Cancel();
+}
+
+engine::Task<void> Mediator::LoopEnded() const {
+  if (!loop_.IsValid()) co_return;
+  try {
+    co_await loop_;
+  } catch (const engine::TaskCanceled&) {
+    // The facade went first, which ended the loop.
+  }
 }
 
 engine::Task<bool> Mediator::Wait(int64_t milliseconds) {
@@ -38,11 +47,11 @@ engine::Task<bool> Mediator::Wait(int64_t milliseconds) {
   } catch (const engine::TaskCanceled&) {
     co_return false;
   }
-  co_return IsLooping;
+  co_return looping_;
 }
 
-engine::Task<void> Mediator::LoopAsync(std::shared_ptr<Mediator> self,
-                                       engine::Ref<Progress> progress) {
+engine::Task<void> Mediator::LoopAsync(std::shared_ptr<Mediator> self, engine::TaskOwner,
+                                       Progress& progress) {
   const std::string name(SourceName(self->Source()));
   int64_t retryDelay = kFirstRetryDelayMs;
   std::shared_ptr<State> loaded;
@@ -54,7 +63,7 @@ engine::Task<void> Mediator::LoopAsync(std::shared_ptr<Mediator> self,
       failure = std::current_exception();
     }
     // Stopped while loading: whatever this load gave must not be merged.
-    if (!progress || !self->IsLooping) co_return;
+    if (!self->looping_) co_return;
     if (failure)
       engine::Log::Error("Progress distributor for " + name +
                          " could not load: " + engine::DescribeException(failure));
@@ -62,18 +71,17 @@ engine::Task<void> Mediator::LoopAsync(std::shared_ptr<Mediator> self,
     if (!co_await self->Wait(retryDelay)) co_return;
     retryDelay = NextRetryDelay(retryDelay);
   }
-  progress->AddState(std::move(loaded));
+  progress.AddState(std::move(loaded));
 
   retryDelay = kFirstRetryDelayMs;
-  while (self->IsLooping) {
+  while (self->looping_) {
     std::exception_ptr failure;
     try {
-      std::shared_ptr<State> current = progress ? progress->CurrentStateShared() : nullptr;
-      if (self->IsOverwritable && current) co_await self->Save(std::move(current));
+      std::shared_ptr<State> current = progress.CurrentStateShared();
+      if (self->overwritable_ && current) co_await self->Save(std::move(current));
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!progress) co_return;
     if (failure) {
       engine::Log::Error("Progress distributor for " + name + " failed to save, retrying in " +
                          std::to_string(retryDelay) + " ms: " + engine::DescribeException(failure));

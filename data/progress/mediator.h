@@ -12,7 +12,6 @@
 
 #include "data/progress/state.h"
 #include "data/progress/state_source.h"
-#include "engine/core/ref.h"
 #include "engine/tasks/cancellation_token_source.h"
 #include "engine/tasks/task.h"
 
@@ -53,9 +52,14 @@ class Mediator : public std::enable_shared_from_this<Mediator> {
   /// 100, 200, 400, ... doubling up to 30000 ms.
   static int64_t NextRetryDelay(int64_t delayMs);
 
-  bool IsOverwritable = false;
-  bool IsLooping = false;
-  engine::Task<void> LoopTask;
+  /// Started and not stopped.
+  bool IsLooping() const { return looping_; }
+  /// Whether the merge lets this destination overwrite its copy.
+  bool IsOverwritable() const { return overwritable_; }
+  void SetOverwritable(bool overwritable) { overwritable_ = overwritable; }
+  /// Completes once the loop has ended (at once when it never started), also when the facade
+  /// went first.
+  engine::Task<void> LoopEnded() const;
 
  protected:
   Mediator() = default;
@@ -63,9 +67,13 @@ class Mediator : public std::enable_shared_from_this<Mediator> {
  private:
   /// Waits `milliseconds`; false when the loop was stopped meanwhile.
   engine::Task<bool> Wait(int64_t milliseconds);
-  static engine::Task<void> LoopAsync(std::shared_ptr<Mediator> self,
-                                      engine::Ref<Progress> progress);
+  /// Bound to the facade: it never resumes once the facade is gone.
+  static engine::Task<void> LoopAsync(std::shared_ptr<Mediator> self, engine::TaskOwner owner,
+                                      Progress& progress);
 
+  bool overwritable_ = false;
+  bool looping_ = false;
+  engine::Task<void> loop_;
   engine::CancellationTokenSource stop_;
 };
 

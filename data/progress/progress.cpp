@@ -462,7 +462,7 @@ void Progress::OnApplicationQuit() {
 bool Progress::AwaitsCopies() const {
   if (!distributor_) return false;
   for (const progress::Mediator* mediator : distributor_->Collection())
-    if (mediator->Source() != StateSource::Local && mediator->IsLooping &&
+    if (mediator->Source() != StateSource::Local && mediator->IsLooping() &&
         addedSources_.count(mediator->Source()) == 0)
       return true;
   return false;

@@ -84,8 +84,8 @@ TEST_F(Distribution, AFailingLoadIsLoggedAndRetriedUntilACopyArrives) {
 TEST_F(Distribution, StartsEveryLoopOnceAndNamesTheSourcesInOrder) {
   StartWith(Local(), Remote());
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Progress distributing is started for: [Local,Remote]"));
-  EXPECT_TRUE(local_->IsLooping);
-  EXPECT_TRUE(remote_->IsLooping);
+  EXPECT_TRUE(local_->IsLooping());
+  EXPECT_TRUE(remote_->IsLooping());
   progress_->GetDistributor()->Start();
   EXPECT_THAT(local_->calls, ElementsAre("Load"));
 }
@@ -150,13 +150,13 @@ TEST_F(Distribution, DeleteStopsTheLoopThenDeletesAndNothingIsSavedAgain) {
   RunFor(1.1, kStep);
   ASSERT_TRUE(deletion.IsCompletedSuccessfully());
   EXPECT_EQ(local_->calls.back(), "Delete");
-  EXPECT_FALSE(local_->IsLooping);
+  EXPECT_FALSE(local_->IsLooping());
   const size_t calls = local_->calls.size();
   progress_->AddMoney(Common::Currency::Soft, 10);
   RunFor(5.0, kStep);
   EXPECT_EQ(local_->calls.size(), calls);
   // The other destination goes on.
-  EXPECT_TRUE(remote_->IsLooping);
+  EXPECT_TRUE(remote_->IsLooping());
 }
 
 TEST_F(Distribution, DeleteWhileTheLoadIsRetryingEndsTheLoopAndMergesNothingLoadedAfter) {
@@ -193,7 +193,7 @@ TEST_F(Distribution, ACopyOfANewerVersionIsNeitherMergedNorWrittenOver) {
                        "written over"));
   EXPECT_FALSE(log_.HasPart(LogLevel::Info, "Adding state from Remote"));
   EXPECT_EQ(progress_->States().size(), 1u);
-  EXPECT_FALSE(remote_->IsLooping);
+  EXPECT_FALSE(remote_->IsLooping());
 
   // Not even a choice made later lets that destination write again.
   progress_->AddMoney(Common::Currency::Soft, 10);

@@ -105,8 +105,8 @@ TEST_P(MergeTable, DecidesTheCaseThePermissionsAndTheMarks) {
   ASSERT_NE(progress_->CurrentState(), nullptr);
   EXPECT_EQ(progress_->CurrentState()->Source(), c.current);
   EXPECT_EQ(progress_->States().size(), c.concurrents);
-  EXPECT_EQ(local_->IsOverwritable, c.localOverwritable);
-  EXPECT_EQ(remote_->IsOverwritable, c.remoteOverwritable);
+  EXPECT_EQ(local_->IsOverwritable(), c.localOverwritable);
+  EXPECT_EQ(remote_->IsOverwritable(), c.remoteOverwritable);
   for (const SlotMarks& m : c.marks) {
     EXPECT_EQ(Marked(m.slot, 0), m.local) << m.slot << " local";
     EXPECT_EQ(Marked(m.slot, 1), m.remote) << m.slot << " remote";
@@ -276,8 +276,8 @@ TEST_F(Merge, ChoosingTheRemoteCopyMakesItCurrentAndMarksTheLocalDestination) {
   EXPECT_EQ(currentChanged_, 2);
   EXPECT_EQ(statesChanged_, 3);
   ASSERT_EQ(progress_->States().size(), 1u);
-  EXPECT_TRUE(local_->IsOverwritable);
-  EXPECT_TRUE(remote_->IsOverwritable);
+  EXPECT_TRUE(local_->IsOverwritable());
+  EXPECT_TRUE(remote_->IsOverwritable());
   EXPECT_TRUE(Marked("global", 0));
   EXPECT_TRUE(Marked("F", 0));
   // A slot that is initial in the chosen copy is not marked: the other copy keeps it.
@@ -296,7 +296,7 @@ TEST_F(Merge, ChoosingTheCurrentCopyRaisesNoCurrentChangeAndMarksTheOtherDestina
   EXPECT_EQ(progress_->CurrentState()->Source(), L);
   EXPECT_EQ(currentChanged_, 1);
   EXPECT_EQ(progress_->States().size(), 1u);
-  EXPECT_TRUE(remote_->IsOverwritable);
+  EXPECT_TRUE(remote_->IsOverwritable());
   EXPECT_TRUE(Marked("global", 1));
   EXPECT_TRUE(Marked("E", 1));
   EXPECT_FALSE(Marked("F", 1));
