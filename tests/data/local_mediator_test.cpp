@@ -61,18 +61,7 @@ class LocalSaves : public testing_support::SaveContent {
   void Start() {
     progress_->SetDistributionFactory(
         [](Progress& progress) { return Progress::Distributor::CreateDefault(progress, nullptr); });
-    ASSERT_TRUE(Pump([&] { return progress_->CurrentState() != nullptr; }));
-  }
-
-  /// Steps frames (letting worker writes land) until `done` holds, within 5 s of real time.
-  bool Pump(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Engine().Step(kFrame);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    ASSERT_TRUE(PumpUntil([&] { return progress_->CurrentState() != nullptr; }));
   }
   LocalMediator& Local() {
     return static_cast<LocalMediator&>(*progress_->GetDistributor()->Find(StateSource::Local));
@@ -80,7 +69,7 @@ class LocalSaves : public testing_support::SaveContent {
   /// Lets one save period pass and waits until its write has landed.
   void SavePeriod() {
     RunFor(1.0);
-    ASSERT_TRUE(Pump([&] { return !Local().IsWriting(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !Local().IsWriting(); }));
   }
 
   void WriteSlot(const std::string& name, std::string_view bytes) {
@@ -256,7 +245,7 @@ TEST_F(LocalSaves, SlotFilesOfANewerVersionAreLeftUntouched) {
   WriteSlot("C", building);
   progress_->SetDistributionFactory(
       [](Progress& progress) { return Progress::Distributor::CreateDefault(progress, nullptr); });
-  ASSERT_TRUE(Pump([&] { return !errors_.empty(); }));
+  ASSERT_TRUE(PumpUntil([&] { return !errors_.empty(); }));
   RunFor(3.0);
   Engine().SetPaused(true);
 
@@ -318,7 +307,7 @@ TEST_P(LocalSaveFailures, ReportOnceLeaveTheOldFileAndRetryNextPeriod) {
   FileWriteSeam::FailNext(FileWriteStep::Write, c.errorNumber);
   progress_->AddMoney(Common::Currency::Soft, 1);
   RunFor(1.0);
-  ASSERT_TRUE(Pump([&] { return log_.Count(c.level) > 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return log_.Count(c.level) > 0; }));
   EXPECT_EQ(errors_, c.errors);
   EXPECT_TRUE(log_.HasPart(c.level, "Slot global was not saved: "));
   EXPECT_TRUE(progress_->CurrentState()->Global().IsDirty(0));
@@ -373,7 +362,7 @@ TEST_F(LocalSaves, ASlotChangedWhileItsWriteIsInFlightIsWrittenOnePeriodLater) {
   std::shared_ptr<State> current = progress_->CurrentStateShared();
   engine::Task<void> pass = Local().Save(current);  // the texts are taken at once
   progress_->AddMoney(Common::Currency::Soft, 1);
-  ASSERT_TRUE(Pump([&] { return pass.IsCompleted(); }));
+  ASSERT_TRUE(PumpUntil([&] { return pass.IsCompleted(); }));
   EXPECT_TRUE(current->Global().IsDirty(0));
   SavePeriod();
   State reread(StateSource::Local, {}, {{"global", Slot("global").substr(kBom.size())}});
@@ -410,7 +399,7 @@ TEST_F(LocalSaves, AWriteUnderWayIsAwaitedAndNeverLandsAfterANewerOne) {
   engine::Task<void> pass = Local().Save(progress_->CurrentStateShared());
   progress_->AddMoney(Common::Currency::Soft, 1);
   Engine().SetPaused(true);
-  ASSERT_TRUE(Pump([&] { return pass.IsCompleted(); }));
+  ASSERT_TRUE(PumpUntil([&] { return pass.IsCompleted(); }));
   State reread(StateSource::Local, {}, {{"global", Slot("global").substr(kBom.size())}});
   EXPECT_EQ(reread.Global().money[0], 2 + Data::progress::GlobalSlot::InitialMoneySoft());
 }
@@ -422,7 +411,7 @@ TEST_F(LocalSaves, DeleteRemovesEverySlotFileAndNothingElse) {
   SavePeriod();
   std::ofstream(slots_ / "notes.txt") << "keep";
   engine::Task<void> deletion = progress_->GetDistributor()->Delete(StateSource::Local);
-  ASSERT_TRUE(Pump([&] { return deletion.IsCompleted(); }));
+  ASSERT_TRUE(PumpUntil([&] { return deletion.IsCompleted(); }));
   EXPECT_TRUE(deletion.IsCompletedSuccessfully());
   std::vector<std::string> left;
   for (const std::string& name : FileNames(slots_.Path()))

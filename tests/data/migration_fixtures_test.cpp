@@ -77,12 +77,7 @@ class MigrationFixtures : public testing_support::EngineFixture,
     LocalMediator mediator(slots, *Data::Progress::Instance());
     engine::Task<std::shared_ptr<State>> load = mediator.Load();
     // The files are read on a worker: frames are stepped until it is done, in real time.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!load.IsCompleted() && std::chrono::steady_clock::now() < end) {
-      Engine().Step(kFrame);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_TRUE(load.IsCompleted());
+    EXPECT_TRUE(PumpUntil([&] { return load.IsCompleted(); }));
     return load.IsCompleted() ? load.Result() : nullptr;
   }
 

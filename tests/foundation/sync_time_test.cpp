@@ -77,12 +77,9 @@ class SyncTimeLoop : public testing_support::EngineFixture {
   /// Frames without clock time and with real waits, until the `count`th request has been
   /// answered and the loop has looked at the answer.
   void AwaitReply(std::size_t count) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (server_.Requests() < count || engine::Web()->InFlight() > 0) {
-      ASSERT_LT(std::chrono::steady_clock::now(), end) << "no reply to request " << count;
-      Engine().Step(0.0);
-      engine::Web()->Wait(5);
-    }
+    ASSERT_TRUE(PumpUntil(
+        [&] { return server_.Requests() >= count && engine::Web()->InFlight() == 0; }, 10.0, 0.0))
+        << "no reply to request " << count;
     Engine().Step(0.0);
     ASSERT_EQ(server_.Requests(), count);
   }

@@ -48,11 +48,11 @@ bool EngineFixture::RunUntil(const std::function<bool()>& done, double limitSeco
   return true;
 }
 
-bool EngineFixture::PumpUntil(const std::function<bool()>& done, double wallSeconds) {
+bool EngineFixture::PumpUntil(const std::function<bool()>& done, double wallSeconds, double dt) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
-    engine_->Step(kFrame);
+    engine_->Step(dt);
     engine::Web()->Wait(5);
   }
   return true;

@@ -31,9 +31,10 @@ class EngineFixture : public ::testing::Test {
   void RunFor(double seconds, double dt = kFrame);
   /// Steps until `done` holds, at most `limitSeconds` of clock time; returns whether it held.
   bool RunUntil(const std::function<bool()>& done, double limitSeconds = 10.0, double dt = kFrame);
-  /// Steps frames until `done` holds, letting real time pass between them for web replies and
-  /// worker results; at most `wallSeconds` of real time, a guard against a hang, not a measure.
-  bool PumpUntil(const std::function<bool()>& done, double wallSeconds = 10.0);
+  /// Steps frames of `dt` until `done` holds, letting real time pass between them for web
+  /// replies and worker results; at most `wallSeconds` of real time, a guard against a hang, not
+  /// a measure.
+  bool PumpUntil(const std::function<bool()>& done, double wallSeconds = 10.0, double dt = kFrame);
 
   /// The engine is rebuilt on another content root (for content tests).
   void ResetEngine(const std::filesystem::path& contentRoot);
