@@ -11,8 +11,9 @@ enum class BuiltinProgram {
   Unlit,  ///< Colour as it is (alpha blended when transparent), with fog.
   Slice,  ///< Lit, discarding what lies beyond "_Cut" along "_CutDirection" (object space).
   Sky,    ///< Screen-filling gradient: "_Color1" (ground) at the bottom, "_Color2" (sky) on top.
-  Particles,  ///< Lit boxes, one instance per particle.
-  Error,      ///< Magenta: what a shader that cannot be drawn looks like.
+  Particles,       ///< Lit, one instance of a mesh (or a square) per particle.
+  UnlitParticles,  ///< The same, colour as it is.
+  Error,           ///< Magenta: what a shader that cannot be drawn looks like.
   Count
 };
 

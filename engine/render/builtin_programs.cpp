@@ -127,6 +127,7 @@ void main() {
 constexpr const char* kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aVertexColor;
 layout(location = 3) in vec2 aUV;
 layout(location = 4) in vec3 aCenter;
 layout(location = 5) in vec3 aSize;
@@ -151,7 +152,7 @@ void main() {
   vec4 view = uView * (uModel * vec4(local, 1.0));
   gl_Position = uProjection * view;
   vNormal = mat3(uModel) * Rotate(aRotation, aNormal);
-  vColor = uSolidTint != 0 ? uTint : aColor * uTint;
+  vColor = uSolidTint != 0 ? uTint : aVertexColor * aColor * uTint;
   vUV = aUV * uMainTexST.xy + uMainTexST.zw;
   vObject = local;
   vDepth = -view.z;
@@ -172,6 +173,8 @@ const char* ToString(BuiltinProgram program) {
       return "Sky";
     case BuiltinProgram::Particles:
       return "Particles";
+    case BuiltinProgram::UnlitParticles:
+      return "UnlitParticles";
     case BuiltinProgram::Error:
       return "Error";
     case BuiltinProgram::Count:
@@ -192,6 +195,7 @@ BuiltinPrograms::BuiltinPrograms() {
   build(BuiltinProgram::Slice, kMeshVertex, SliceFragment());
   build(BuiltinProgram::Sky, kSkyVertex, kSkyFragment);
   build(BuiltinProgram::Particles, kParticleVertex, LitFragment());
+  build(BuiltinProgram::UnlitParticles, kParticleVertex, UnlitFragment());
   build(BuiltinProgram::Error, kMeshVertex, ErrorFragment());
 }
 

@@ -1,6 +1,7 @@
 // BuiltinPrograms: every BuiltinProgram compiled once for a context. Vertex inputs share one
 // layout: 0 position, 1 normal, 2 colour, 3 uv; per instance 4..7 the model matrix and 8 the
-// tint for meshes, or 4 centre, 5 size, 6 rotation (quaternion), 7 colour for particle boxes.
+// tint for meshes, or 4 centre, 5 size, 7 colour for particles (6, their rotation, is one
+// constant for a whole system).
 // A program that fails to build is logged once and drawn as Error instead.
 #pragma once
 

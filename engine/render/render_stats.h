@@ -7,10 +7,11 @@ namespace engine {
 
 struct RenderStats {
   int32_t cameras = 0;
-  int32_t drawCalls = 0;  ///< Every glDraw* call, the sky and clears not counted.
-  int32_t renderers = 0;  ///< Renderers drawn (after culling), over all cameras.
-  int32_t culled = 0;     ///< Renderers left out because they were outside a camera's view.
-  int64_t instances = 0;  ///< Mesh instances and particle boxes drawn.
+  int32_t drawCalls = 0;        ///< Every glDraw* call, the sky and clears not counted.
+  int32_t renderers = 0;        ///< Renderers drawn (after culling), over all cameras.
+  int32_t culled = 0;           ///< Renderers left out because they were outside a camera's view.
+  int64_t instances = 0;        ///< Mesh instances and particles drawn.
+  int32_t particleSystems = 0;  ///< Particle systems drawn (one draw each), over all cameras.
   int32_t meshUploads = 0;
   int32_t textureUploads = 0;
 };

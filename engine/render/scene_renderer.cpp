@@ -20,6 +20,8 @@
 #include "engine/graphics/screen.h"
 #include "engine/graphics/shader.h"
 #include "engine/log/log.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_system_renderer.h"
 #include "engine/render/builtin_programs.h"
 #include "engine/render/draw_item.h"
 #include "engine/render/gl.h"
@@ -38,6 +40,12 @@ constexpr Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 
 // Per mesh instance: the model matrix, then the tint.
 constexpr GLsizei kInstanceStride = 20 * sizeof(float);
+// Per particle: centre, 3D size, colour.
+constexpr size_t kParticleFloats = 10;
+constexpr GLsizei kParticleStride = kParticleFloats * sizeof(float);
+// Variants of particle draws never equal a mesh renderer's, so a system never merges.
+constexpr uint32_t kParticleVariant = 0x80000000u;
+constexpr uint32_t kNoParticles = ~0u;
 
 BuiltinProgram ProgramNamed(const std::string& name) {
   if (name == "lit") return BuiltinProgram::Lit;
@@ -46,6 +54,21 @@ BuiltinProgram ProgramNamed(const std::string& name) {
   if (name == "sky") return BuiltinProgram::Sky;
   if (name == "particles") return BuiltinProgram::Particles;
   return BuiltinProgram::Count;
+}
+
+// A 1 x 1 square facing -z, as a camera-facing particle is drawn (turned towards the camera).
+GpuMesh::Data SquareData() {
+  static const Vector3 positions[] = {
+      {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}};
+  static const Vector3 normals[] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+  static const Vector2 uvs[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  static const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+  GpuMesh::Data data;
+  data.positions = positions;
+  data.normals = normals;
+  data.uvs = uvs;
+  data.indices = indices;
+  return data;
 }
 
 Matrix4x4 WorldMatrix(const Transform& transform) {
@@ -119,13 +142,29 @@ struct SceneRenderer::Impl {
   struct Instance {
     Matrix4x4 model;
     Color tint;
+    uint32_t particles = kNoParticles;  ///< Index in particleDraws for a particle system.
   };
   std::vector<Instance> itemInstances;  // parallel to items
   std::vector<float> instanceData;
+  // One instanced draw per particle system: its particles are instances [first, first + count)
+  // of particleData.
+  struct ParticleDraw {
+    const GpuMesh* gpu = nullptr;
+    Matrix4x4 model = Matrix4x4::identity;  ///< Simulation space to world.
+    Quaternion rotation;                    ///< Of every particle, in simulation space.
+    Color tint;                             ///< The material's colour, or the property block's.
+    size_t first = 0;
+    size_t count = 0;
+  };
+  std::vector<ParticleDraw> particleDraws;
+  std::vector<float> particleData;
+  GLuint particleBuffer = 0;
+  std::unique_ptr<GpuMesh> square;
 
   bool LogOnce(uint64_t id, const std::string& what) { return logged.emplace(id, what).second; }
   GpuMesh* MeshFor(Mesh& mesh);
-  MaterialState StateFor(const Material* material, const MaterialPropertyBlock* block);
+  MaterialState StateFor(const Material* material, const MaterialPropertyBlock* block,
+                         bool particles = false);
   void ReadMainTexture(const Material& m, const MaterialPropertyBlock* block, MaterialState& state);
   Color ReadColor(const Material& m, const MaterialPropertyBlock* block, const char* name,
                   Color fallback);
@@ -133,8 +172,13 @@ struct SceneRenderer::Impl {
                   float fallback);
   Vector4 ReadVector(const Material& m, const MaterialPropertyBlock* block, const char* name,
                      Vector4 fallback);
-  void DrawCamera(Camera& camera, const std::vector<MeshRenderer*>& renderers, int width,
+  void DrawCamera(Camera& camera, const std::vector<MeshRenderer*>& renderers,
+                  const std::vector<ParticleSystemRenderer*>& particleRenderers, int width,
                   int height);
+  void CollectParticles(const Camera& camera, const std::vector<ParticleSystemRenderer*>& list,
+                        const Frustum& frustum, const Matrix4x4& view, float nearPlane,
+                        float range);
+  void DrawParticles(const ParticleDraw& draw, const MaterialState& state, GlProgram& program);
   void DrawSky(const Camera& camera);
   void SetCameraUniforms(GlProgram& program, const Matrix4x4& view, const Matrix4x4& projection);
   void EvictFreedMeshes();
@@ -241,16 +285,28 @@ void SceneRenderer::Impl::ReadMainTexture(const Material& m, const MaterialPrope
 }
 
 MaterialState SceneRenderer::Impl::StateFor(const Material* material,
-                                            const MaterialPropertyBlock* block) {
+                                            const MaterialPropertyBlock* block, bool particles) {
   MaterialState state;
   if (!material) return state;  // a renderer without a material shows it in magenta
   const Shader* shader = material->shader();
-  const BuiltinProgram program = shader ? ProgramNamed(shader->program()) : BuiltinProgram::Count;
+  BuiltinProgram program = shader ? ProgramNamed(shader->program()) : BuiltinProgram::Count;
+  // Particles take the lit and particle shaders as lit particles, the unlit one unlit.
+  if (particles) {
+    if (program == BuiltinProgram::Lit || program == BuiltinProgram::Particles)
+      program = BuiltinProgram::Particles;
+    else if (program == BuiltinProgram::Unlit)
+      program = BuiltinProgram::UnlitParticles;
+    else
+      program = BuiltinProgram::Count;
+  }
   if (program == BuiltinProgram::Count || program == BuiltinProgram::Sky ||
-      program == BuiltinProgram::Particles || !programs.Built(program)) {
-    if (LogOnce(material->id().Value(), "shader"))
+      (!particles &&
+       (program == BuiltinProgram::Particles || program == BuiltinProgram::UnlitParticles)) ||
+      !programs.Built(program)) {
+    if (LogOnce(material->id().Value(), particles ? "particle shader" : "shader"))
       Log::Error("Material \"" + material->name() + "\" cannot be drawn (" +
-                 (shader ? "its shader's program \"" + shader->program() + "\" draws no meshes"
+                 (shader ? "its shader's program \"" + shader->program() + "\" draws no " +
+                               (particles ? "particles" : "meshes")
                          : std::string("it has no shader")) +
                  "); it shows in magenta.");
     return state;
@@ -275,11 +331,14 @@ SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {
                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")";
   glGenVertexArrays(1, &impl_->emptyVao);
   glGenBuffers(1, &impl_->instanceBuffer);
+  glGenBuffers(1, &impl_->particleBuffer);
   CheckGl("creating the renderer");
 }
 
 SceneRenderer::~SceneRenderer() {
   impl_->meshes.clear();
+  impl_->square.reset();
+  glDeleteBuffers(1, &impl_->particleBuffer);
   glDeleteBuffers(1, &impl_->instanceBuffer);
   glDeleteVertexArrays(1, &impl_->emptyVao);
 }
@@ -341,7 +400,126 @@ void SceneRenderer::Impl::DrawSky(const Camera& camera) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
+void SceneRenderer::Impl::CollectParticles(const Camera& camera,
+                                           const std::vector<ParticleSystemRenderer*>& list,
+                                           const Frustum& frustum, const Matrix4x4& view,
+                                           float nearPlane, float range) {
+  particleDraws.clear();
+  particleData.clear();
+  for (uint32_t ri = 0; ri < list.size(); ++ri) {
+    ParticleSystemRenderer& renderer = *list[ri];
+    const ParticleSystem* system = renderer.system();
+    if (!system || system->particleCount() == 0) continue;
+    const GpuMesh* gpu = nullptr;
+    switch (renderer.renderMode()) {
+      case ParticleSystemRenderMode::Billboard:
+        if (!square) {
+          square = std::make_unique<GpuMesh>();
+          square->Upload(SquareData());
+        }
+        gpu = square.get();
+        break;
+      case ParticleSystemRenderMode::Mesh:
+        if (Mesh* mesh = renderer.mesh(); mesh && mesh->vertexCount() > 0) gpu = MeshFor(*mesh);
+        break;
+      default:
+        break;
+    }
+    if (!gpu || gpu->subMeshCount() == 0) continue;
+    const Bounds bounds = renderer.bounds();
+    if (!frustum.Sees(bounds)) {
+      ++stats.culled;
+      continue;
+    }
+    ++stats.renderers;
+    ++stats.particleSystems;
+
+    const MaterialPropertyBlock& block = renderer.propertyBlock();
+    const Material* material = renderer.sharedMaterial();
+    const uint32_t variant = kParticleVariant | ri;
+    auto [mat, added] =
+        materialIndex.try_emplace({material, variant}, static_cast<uint32_t>(materialTable.size()));
+    if (added) materialTable.push_back(StateFor(material, &block, true));
+    const MaterialState& state = materialTable[mat->second];
+
+    ParticleDraw draw;
+    draw.gpu = gpu;
+    const bool world = system->main().simulationSpace == ParticleSystemSimulationSpace::World;
+    const Quaternion frame = world ? Quaternion::identity : system->transform().rotation();
+    if (!world) draw.model = system->simulationToWorldMatrix();
+    if (renderer.renderMode() == ParticleSystemRenderMode::Billboard)
+      draw.rotation = Quaternion::Inverse(frame) * camera.transform().rotation();
+    const ParticleBuffer& p = system->buffer();
+    draw.first = particleData.size() / kParticleFloats;
+    draw.count = static_cast<size_t>(system->particleCount());
+    particleData.resize(particleData.size() + draw.count * kParticleFloats);
+    float* out = particleData.data() + draw.first * kParticleFloats;
+    for (size_t i = 0; i < draw.count; ++i, out += kParticleFloats) {
+      out[0] = p.px[i];
+      out[1] = p.py[i];
+      out[2] = p.pz[i];
+      out[3] = p.sx[i];
+      out[4] = p.sy[i];
+      out[5] = p.sz[i];
+      out[6] = p.color[i].r;
+      out[7] = p.color[i].g;
+      out[8] = p.color[i].b;
+      out[9] = p.color[i].a;
+    }
+
+    DrawItem item;
+    item.program = static_cast<uint32_t>(state.program);
+    item.material = mat->second;
+    item.variant = variant;
+    item.transparent = state.transparent;
+    item.source = static_cast<uint32_t>(items.size());
+    const Vector3 centre = view.MultiplyPoint3x4(bounds.center);
+    item.key = DrawItem::MakeKey(item.transparent, item.program, item.material, 0,
+                                 (-centre.z - nearPlane) / range);
+    items.push_back(item);
+    draw.tint = state.color;
+    itemInstances.push_back({draw.model, draw.tint, static_cast<uint32_t>(particleDraws.size())});
+    particleDraws.push_back(draw);
+  }
+}
+
+void SceneRenderer::Impl::DrawParticles(const ParticleDraw& draw, const MaterialState& state,
+                                        GlProgram& program) {
+  glUniformMatrix4fv(program.Uniform("uModel"), 1, GL_FALSE, &draw.model.m00);
+  const bool error = state.program == BuiltinProgram::Error;
+  const Color tint = error ? kMagenta : draw.tint;
+  glUniform4f(program.Uniform("uTint"), tint.r, tint.g, tint.b, tint.a);
+  glUniform1i(program.Uniform("uSolidTint"), error ? 1 : 0);
+  draw.gpu->Bind();
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+  const uintptr_t offset = draw.first * kParticleStride;
+  auto attribute = [&](GLuint location, GLint components, size_t floatOffset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, kParticleStride,
+                          reinterpret_cast<const void*>(offset + floatOffset * sizeof(float)));
+    glVertexAttribDivisor(location, 1);
+  };
+  attribute(4, 3, 0);
+  attribute(5, 3, 3);
+  attribute(7, 4, 6);
+  // One rotation for the whole system: a constant attribute rather than a column.
+  glDisableVertexAttribArray(6);
+  glVertexAttrib4f(6, draw.rotation.x, draw.rotation.y, draw.rotation.z, draw.rotation.w);
+  // Every sub-mesh at once: they are contiguous, so the system stays one draw.
+  const GpuMesh::SubMesh& firstRange = draw.gpu->subMesh(0);
+  const GpuMesh::SubMesh& lastRange = draw.gpu->subMesh(draw.gpu->subMeshCount() - 1);
+  const uint32_t indexCount = lastRange.firstIndex + lastRange.indexCount - firstRange.firstIndex;
+  if (indexCount == 0) return;
+  glDrawElementsInstanced(
+      GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+      reinterpret_cast<const void*>(uintptr_t{firstRange.firstIndex} * sizeof(uint32_t)),
+      static_cast<GLsizei>(draw.count));
+  ++stats.drawCalls;
+  stats.instances += static_cast<int64_t>(draw.count);
+}
+
 void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRenderer*>& renderers,
+                                     const std::vector<ParticleSystemRenderer*>& particleRenderers,
                                      int width, int height) {
   ++stats.cameras;
   const Rect r = camera.pixelRect();
@@ -431,6 +609,7 @@ void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRende
       itemInstances.push_back({model, tint});
     }
   }
+  CollectParticles(camera, particleRenderers, frustum, view, nearPlane, range);
   std::stable_sort(items.begin(), items.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
 
@@ -448,6 +627,11 @@ void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRende
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
                instanceData.data(), GL_STREAM_DRAW);
+  if (!particleData.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(float)),
+                 particleData.data(), GL_STREAM_DRAW);
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -463,8 +647,13 @@ void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRende
       ++end;
     const DrawItem& item = items[begin];
     const MaterialState& state = materialTable[item.material];
-    GlProgram& program = programs.Get(state.program);
-    const uint32_t bit = 1u << static_cast<uint32_t>(state.program);
+    const bool particleItem = itemInstances[item.source].particles != kNoParticles;
+    // Particles that cannot be drawn still need the particle layout: magenta through it.
+    const BuiltinProgram which = particleItem && state.program == BuiltinProgram::Error
+                                     ? BuiltinProgram::UnlitParticles
+                                     : state.program;
+    GlProgram& program = programs.Get(which);
+    const uint32_t bit = 1u << static_cast<uint32_t>(which);
     if (!(configured & bit)) {
       SetCameraUniforms(program, view, projection);
       configured |= bit;
@@ -495,8 +684,15 @@ void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRende
     }
     glUniform4f(program.Uniform("uMainTexST"), state.textureST.x, state.textureST.y,
                 state.textureST.z, state.textureST.w);
+    if (const uint32_t particles = itemInstances[item.source].particles;
+        particles != kNoParticles) {
+      DrawParticles(particleDraws[particles], state, program);
+      begin = end;
+      continue;
+    }
     const auto [gpu, subMesh] = meshTable[item.mesh];
     gpu->Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const auto offset = static_cast<uintptr_t>(begin) * kInstanceStride;
     for (GLuint column = 0; column < 4; ++column) {
       glEnableVertexAttribArray(4 + column);
@@ -545,8 +741,10 @@ void SceneRenderer::Render(unsigned framebuffer, int width, int height) {
     if (!cameras.empty()) {
       const std::vector<MeshRenderer*> renderers =
           engine->scenes().FindObjectsOfType<MeshRenderer>();
+      const std::vector<ParticleSystemRenderer*> particles =
+          engine->scenes().FindObjectsOfType<ParticleSystemRenderer>();
       for (Camera* camera : cameras)
-        impl.DrawCamera(*camera, renderers, width, height);
+        impl.DrawCamera(*camera, renderers, particles, width, height);
     }
   }
   glDisable(GL_SCISSOR_TEST);

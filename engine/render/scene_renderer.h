@@ -1,7 +1,8 @@
 // SceneRenderer: draws the engine's 3D state with OpenGL: every enabled camera by depth, each
-// clearing by its clear mode, then the enabled renderers of the loaded scenes that its frustum
-// sees, opaque front to back and transparent back to front. It reads the engine's data and
-// changes none of it but the Screen it is told about. Needs a current context for its whole life.
+// clearing by its clear mode, then the enabled mesh and particle renderers of the loaded scenes
+// that its frustum sees, opaque front to back and transparent back to front. It reads the engine's
+// data and changes none of it but the Screen it is told about. Needs a current context for its
+// whole life.
 #pragma once
 
 #include <memory>

@@ -18,6 +18,8 @@
 #include "engine/graphics/shader.h"
 #include "engine/graphics/texture2d.h"
 #include "engine/image/png_file.h"
+#include "engine/particles/particle_system.h"
+#include "engine/particles/particle_system_renderer.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/texture_cache.h"
@@ -105,6 +107,63 @@ class SceneRender : public testing_support::EngineFixture {
     texture->SetPixel(1, 1, {1, 1, 0, 1});
     texture->Apply();
     return texture;
+  }
+
+  /// A particle system that only emits when told, drawn by a renderer in `mode`.
+  engine::ParticleSystem& AddParticles(const Vector3& at, engine::ParticleSystemRenderMode mode,
+                                       Material* material, const char* name = "Particles") {
+    GameObject& go = GameObject::Create(name);
+    go.transform().localPosition = at;
+    auto* system = go.AddComponent<engine::ParticleSystem>();
+    system->main().playOnAwake = false;
+    system->main().keepExpired = true;
+    system->emission().enabled = false;
+    auto* renderer = go.AddComponent<engine::ParticleSystemRenderer>();
+    renderer->SetRenderMode(mode);
+    renderer->SetMesh(cube_.get());
+    renderer->SetSharedMaterial(material);
+    return *system;
+  }
+
+  static void EmitAt(engine::ParticleSystem& system, const Vector3& at, const Vector3& size,
+                     const Color& color) {
+    engine::ParticleEmitParams params;
+    params.position = at;
+    params.velocity = Vector3::zero;
+    params.startLifetime = 100.0f;
+    params.startSize3D = size;
+    params.startColor = color;
+    ASSERT_EQ(system.Emit(params, 1), 1);
+  }
+
+  /// Connected regions (4-neighbours) of pixels brighter than black.
+  static int Regions(const Image& image) {
+    const int w = image.width(), h = image.height();
+    std::vector<char> seen(static_cast<size_t>(w) * h, 0);
+    auto lit = [&](int x, int y) {
+      const Rgba8& p = image.At(x, y);
+      return std::max({p.r, p.g, p.b}) > 30;
+    };
+    int regions = 0;
+    std::vector<std::pair<int, int>> stack;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (seen[y * w + x] || !lit(x, y)) continue;
+        ++regions;
+        stack.push_back({x, y});
+        seen[y * w + x] = 1;
+        while (!stack.empty()) {
+          auto [cx, cy] = stack.back();
+          stack.pop_back();
+          for (auto [nx, ny] : {std::pair{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}}) {
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[ny * w + nx] || !lit(nx, ny))
+              continue;
+            seen[ny * w + nx] = 1;
+            stack.push_back({nx, ny});
+          }
+        }
+      }
+    return regions;
   }
 
   Image Draw() {
@@ -423,6 +482,90 @@ TEST_F(SceneRender, ATextureThatCannotBeSampledShowsInMagentaLoggedOnce) {
   plain.SetMainTextureOffset({0.25f, 0});
   AddQuad({0, 3.5f, 0}, 2.0f, &plain);
   ExpectColor(At(Draw(), 50, 85), {0, 1, 0}, 1, "default texture");
+}
+
+TEST_F(SceneRender, AParticleSystemOfEightBricksShowsEightBoxes) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(true);
+  Material& material = MakeMaterial("Lit", {1, 1, 1, 1});
+  // Local simulation: the bricks sit around their object, which stands 1 unit left.
+  engine::ParticleSystem& bricks =
+      AddParticles({-1, 0, 0}, engine::ParticleSystemRenderMode::Mesh, &material);
+  for (int i = 0; i < 8; ++i) {
+    const float x = -2.0f + 2.0f * static_cast<float>(i % 4), y = i < 4 ? -1.5f : 1.5f;
+    EmitAt(bricks, {x, y, 0}, {1, 1, 1}, Color::HSVToRGB(static_cast<float>(i) / 8, 0.7f, 1));
+  }
+  Image image = Draw();
+  EXPECT_EQ(Regions(image), 8);
+  EXPECT_EQ(offscreen_->stats().drawCalls, 1);
+  EXPECT_EQ(offscreen_->stats().particleSystems, 1);
+  EXPECT_EQ(offscreen_->stats().instances, 8);
+  // The first brick at (-3, -1.5) in the world: pixels 15..24 by 30..39, in its own colour.
+  const Rgba8 first = At(image, 20, 35);
+  EXPECT_GT(first.r, first.b + 30);
+  ExpectColor(At(image, 27, 35), {0, 0, 0}, 1, "between bricks");
+
+  // Moving the object moves its locally simulated bricks; sizes are per particle.
+  bricks.transform().localPosition = {1, 0, 0};
+  std::vector<engine::Particle> held(8);
+  ASSERT_EQ(bricks.GetParticles(held), 8);
+  held[0].startSize3D = {1, 2.5f, 1};
+  bricks.SetParticles(held, 8);
+  image = Draw();
+  EXPECT_EQ(Regions(image), 8);
+  EXPECT_GT(std::max({At(image, 40, 35).r, At(image, 40, 35).g}), 30) << "moved right by 2";
+  EXPECT_GT(std::max({At(image, 40, 46).r, At(image, 40, 46).g}), 30) << "the taller brick";
+  ExpectColor(At(image, 20, 35), {0, 0, 0}, 1, "where it was");
+}
+
+TEST_F(SceneRender, ParticlesDrawPerRenderModeAndAreCulledByTheirBounds) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(true);
+  Material& unlit = MakeMaterial("Unlit/Color", {1, 1, 1, 1});
+  // Camera-facing squares in the unlit colour of each particle times the material's.
+  engine::ParticleSystem& squares =
+      AddParticles({0, 0, 0}, engine::ParticleSystemRenderMode::Billboard, &unlit, "Squares");
+  squares.transform().localRotation = engine::Quaternion::Euler(0, 90, 30);
+  EmitAt(squares, {0, 0, 0}, {2, 2, 2}, {0, 1, 0.5f, 1});
+  engine::ParticleSystem& far =
+      AddParticles({60, 0, 0}, engine::ParticleSystemRenderMode::Mesh, &unlit, "FarAway");
+  EmitAt(far, {0, 0, 0}, {1, 1, 1}, Color::white);
+  engine::ParticleSystem& hidden =
+      AddParticles({3, 3, 0}, engine::ParticleSystemRenderMode::None, &unlit, "Hidden");
+  EmitAt(hidden, {0, 0, 0}, {1, 1, 1}, Color::white);
+  Image image = Draw();
+  // A 2 x 2 square facing the camera, however its object turns: pixels 40..59.
+  ExpectColor(At(image, 42, 42), {0, 1, 0.5f}, 2, "square corner");
+  ExpectColor(At(image, 57, 57), {0, 1, 0.5f}, 2, "square corner");
+  ExpectColor(At(image, 37, 50), {0, 0, 0}, 1, "outside the square");
+  ExpectColor(At(image, 80, 80), {0, 0, 0}, 1, "render mode none");
+  EXPECT_EQ(offscreen_->stats().culled, 1);
+  EXPECT_EQ(offscreen_->stats().particleSystems, 1);
+  // A property block's colour tints a system; a disabled renderer draws nothing.
+  engine::MaterialPropertyBlock block;
+  block.SetColor("_Color", {1, 0, 0, 1});
+  squares.gameObject().GetComponent<engine::ParticleSystemRenderer>()->SetPropertyBlock(block);
+  ExpectColor(At(Draw(), 50, 50), {0, 0, 0}, 1, "green times red");
+  block.SetColor("_Color", {1, 1, 1, 1});
+  squares.gameObject().GetComponent<engine::ParticleSystemRenderer>()->SetPropertyBlock(block);
+  ExpectColor(At(Draw(), 50, 50), {0, 1, 0.5f}, 2, "white block");
+  squares.gameObject().GetComponent<engine::ParticleSystemRenderer>()->SetEnabled(false);
+  image = Draw();
+  ExpectColor(At(image, 50, 50), {0, 0, 0}, 1, "disabled");
+  EXPECT_EQ(offscreen_->stats().drawCalls, 0);
+}
+
+TEST_F(SceneRender, ParticlesWithAMaterialThatCannotDrawThemShowInMagenta) {
+  ASSERT_TRUE(offscreen_);
+  AddCamera(true);
+  Material& slice = MakeMaterial("Slice", {1, 1, 1, 1});
+  slice.SetName("SliceOnParticles");
+  engine::ParticleSystem& system =
+      AddParticles({0, 0, 0}, engine::ParticleSystemRenderMode::Mesh, &slice);
+  EmitAt(system, {0, 0, 0}, {2, 2, 2}, Color::white);
+  Draw();
+  ExpectColor(At(Draw(), 50, 50), Color::magenta, 1, "slice on particles");
+  EXPECT_EQ(Lines(engine::LogLevel::Error, "Material \"SliceOnParticles\" cannot be drawn"), 1);
 }
 
 }  // namespace
