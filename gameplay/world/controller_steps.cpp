@@ -2,20 +2,35 @@
 
 #include <algorithm>
 
+#include "data/progress/progress.h"
 #include "foundation/sync_time.h"
+#include "gameplay/boosts/boosts_controller.h"
+#include "gameplay/income/income_controller.h"
 #include "gameplay/world/gameplay_controller.h"
 
 namespace Gameplay {
 
 namespace {
 
-// The gameplay's own controllers, by rank (see the header).
+void InitBoostsController(GameplayController&) {
+  if (BoostsController* boosts = BoostsController::Instance())
+    boosts->Init(Data::Progress::Instance());
+}
+
+void InitSyncTime(GameplayController&) {
+  if (Common::SyncTime* clock = Common::SyncTime::Instance()) clock->Sync();
+}
+
+void InitIncomeController(GameplayController&) {
+  if (IncomeController* income = IncomeController::Instance()) income->Init();
+}
+
+// The gameplay's own controllers, by rank (see the header): one line each.
 std::vector<ControllerStep> Table() {
   return {
-      {5, "SyncTime",
-       [](GameplayController&) {
-         if (Common::SyncTime* clock = Common::SyncTime::Instance()) clock->Sync();
-       }},
+      {1, "BoostsController", InitBoostsController},
+      {5, "SyncTime", InitSyncTime},
+      {6, "IncomeController", InitIncomeController},
   };
 }
 

@@ -208,13 +208,13 @@ TEST_F(GameplayControllerTest, AQuickStartWaitsUntilTheMinimumLoadingTimeHasPass
   ASSERT_TRUE(RunUntilInitialized());
   EXPECT_GE(reportedAt, 5.0 - 1e-4);
   EXPECT_LT(reportedAt, 5.0 + 2 * kFrame);
-  // The remaining time is logged as a float.
+  // The remaining time is logged as a float (one frame less per controller step).
   const std::vector<std::string> lines = log_.Texts(LogLevel::Info);
   const auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
     return l.starts_with("Waiting for: ");
   });
   ASSERT_NE(line, lines.end());
-  EXPECT_THAT(*line, ::testing::MatchesRegex(R"(Waiting for: 4\.9[0-9]* sec)"));
+  EXPECT_THAT(*line, ::testing::MatchesRegex(R"(Waiting for: 4\.[5-9][0-9]* sec)"));
 }
 
 TEST_F(GameplayControllerTest, CurrentBuildingSetToNoneFallsBackToTheFirstOpenBuildingScene) {
