@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/math/mathf.h"
+#include "foundation/rough_rgba_comparer.h"
 
 namespace Gameplay {
 
@@ -41,6 +42,18 @@ void Buildable::SetStep(int32_t value) {
 void Buildable::OnDisable() {
   // Deactivation stops the routines; disabling alone does not.
   if (!gameObject().activeInHierarchy()) animateStepsRoutine = {};
+}
+
+const engine::MaterialPropertyBlock& Buildable::GetPropertyBlock() const {
+  static const Common::RoughRGBAComparer comparer(6);
+  const int32_t key = comparer.GetHashCode(color);
+  auto found = propertyBlocks.find(key);
+  if (found == propertyBlocks.end()) {
+    engine::MaterialPropertyBlock block;
+    block.SetColor("_Color", color);
+    found = propertyBlocks.emplace(key, std::move(block)).first;
+  }
+  return found->second;
 }
 
 engine::Routine Buildable::AnimateStepsRoutine() {

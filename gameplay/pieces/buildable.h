@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "data/content/element.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registration.h"
+#include "engine/graphics/material_property_block.h"
 #include "engine/math/bounds.h"
 #include "engine/math/color.h"
 
@@ -55,6 +57,9 @@ class Buildable : public engine::Behaviour {
   bool AddStep();
   /// Sets the built and the shown step (clamped to 0..StepsCount) and shows it at once.
   void SetStep(int32_t value);
+  /// The block with "_Color" set to the piece's colour, shared by every piece whose colour
+  /// falls on the same 6-bit levels per channel.
+  const engine::MaterialPropertyBlock& GetPropertyBlock() const;
 
   void OnDisable() override;
 
@@ -66,6 +71,8 @@ class Buildable : public engine::Behaviour {
   engine::Routine AnimateStepsRoutine();
 
   engine::Coroutine animateStepsRoutine;
+  /// Rough colour code (RoughRGBAComparer, 6 bits per channel) -> shared block.
+  inline static std::unordered_map<int32_t, engine::MaterialPropertyBlock> propertyBlocks;
 };
 
 }  // namespace Gameplay

@@ -1,11 +1,12 @@
 // TestPiece: a piece whose shown steps are only recorded, for the tests of what a building and
-// the piece base do with steps. Its bounds are set in content (world space).
+// the piece base do with steps. Its bounds are set in content in the frame of its object.
 #pragma once
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "engine/core/type_registration.h"
 #include "engine/math/bounds.h"
 #include "gameplay/pieces/buildable.h"
@@ -32,7 +33,9 @@ class TestPiece : public Gameplay::Buildable {
   bool Visible() const override { return visible; }
   void SetVisible(bool value) override { visible = value; }
   void OnStep(int32_t step, bool animated) override { shown.emplace_back(step, animated); }
-  engine::Bounds GetBounds() override { return bounds; }
+  engine::Bounds GetBounds() override {
+    return engine::Bounds(transform().TransformPoint(bounds.center), bounds.size());
+  }
 };
 
 }  // namespace gameplay_test

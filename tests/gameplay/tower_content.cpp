@@ -60,14 +60,15 @@ void TowerContent::AddBuilding(const BuildingSpec& spec) {
     std::string refs;
     for (const PieceSpec& p : sequence) {
       const std::string name = "P" + std::to_string(piece);
-      // Pieces stand side by side along x, at mid height.
-      const float x = static_cast<float>(piece) - 2.0f;
+      const engine::Vector3 center = p.center.value_or(
+          engine::Vector3(static_cast<float>(piece) - 2.0f, spec.height / 2, 0.0f));
       if (!children.empty()) children += ",";
       children += R"({"name": ")" + name +
                   R"(", "components": [{"type": "Tests.TestPiece", "element": )" +
                   ElementRef(p.element) + R"(, "stepsCount": )" + std::to_string(p.stepsCount) +
-                  R"(, "bounds": {"center": )" + Vector(x, spec.height / 2, 0) +
-                  R"(, "extents": )" + Vector(0.5f, 0.5f, 0.5f) + "}}]}";
+                  R"(, "placement": )" + (p.exterior ? "1" : "0") + R"(, "bounds": {"center": )" +
+                  Vector(center.x, center.y, center.z) + R"(, "extents": )" +
+                  Vector(0.5f, 0.5f, 0.5f) + "}}]}";
       if (!refs.empty()) refs += ",";
       refs += R"({"ref": ")" + name + R"("})";
       ++piece;

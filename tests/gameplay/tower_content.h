@@ -13,6 +13,7 @@
 
 #include "data/progress/progress.h"
 #include "engine/core/ref.h"
+#include "engine/math/vector3.h"
 #include "gameplay/world/building.h"
 #include "gameplay/world/gameplay_controller.h"
 #include "tests/support/engine_fixture.h"
@@ -21,8 +22,19 @@
 namespace gameplay_test {
 
 struct PieceSpec {
+  PieceSpec(std::string element_ = {}, int stepsCount_ = 1, bool exterior_ = false,
+            std::optional<engine::Vector3> center_ = std::nullopt)
+      : element(std::move(element_)),
+        stepsCount(stepsCount_),
+        exterior(exterior_),
+        center(center_) {}
+
   std::string element;  ///< "Stone", "Wood" or "" for none
   int stepsCount = 1;
+  bool exterior = false;
+  /// The centre of the piece's bounds relative to the building's origin; by default pieces
+  /// stand side by side along x at mid height.
+  std::optional<engine::Vector3> center;
 };
 
 struct BuildingSpec {
