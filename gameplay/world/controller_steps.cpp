@@ -6,6 +6,8 @@
 #include "foundation/sync_time.h"
 #include "gameplay/boosts/boosts_controller.h"
 #include "gameplay/income/income_controller.h"
+#include "gameplay/world/building.h"
+#include "gameplay/world/gameplay_camera.h"
 #include "gameplay/world/gameplay_controller.h"
 
 namespace Gameplay {
@@ -15,6 +17,14 @@ namespace {
 void InitBoostsController(GameplayController&) {
   if (BoostsController* boosts = BoostsController::Instance())
     boosts->Init(Data::Progress::Instance());
+}
+
+void InitGameplayCamera(GameplayController& gameplay) {
+  GameplayCamera* camera = GameplayCamera::Instance();
+  if (!camera) return;
+  camera->OnBuildingFocused.AddListener(
+      gameplay, [&gameplay](Building* building) { gameplay.OnBuildingFocused(building); });
+  camera->Init(&gameplay);
 }
 
 void InitSyncTime(GameplayController&) {
@@ -29,6 +39,7 @@ void InitIncomeController(GameplayController&) {
 std::vector<ControllerStep> Table() {
   return {
       {1, "BoostsController", InitBoostsController},
+      {2, "GameplayCamera", InitGameplayCamera},
       {5, "SyncTime", InitSyncTime},
       {6, "IncomeController", InitIncomeController},
   };

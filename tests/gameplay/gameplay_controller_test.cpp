@@ -136,13 +136,16 @@ TEST_F(GameplayControllerTest, TwelveOwnedBuildingsLoadTheNewestTenThenOlderOnes
 }
 
 TEST_F(GameplayControllerTest, ABuildingBetweenTwoRegisteredNeighboursSitsOnTheOlderOne) {
-  AddBuildings(3);
+  AddBuildings(4);
   gameControllerFields = R"("preloadedBuildingsCount": 1)";
   Finish();
-  WriteSave({"B00", "B01", "B02"});
+  WriteSave({"B00", "B01", "B02", "B03"});
   StartGame();
   ASSERT_TRUE(RunUntilInitialized());
-  EXPECT_EQ(Span("B02"), std::make_pair(-5.0f, 5.0f));
+  EXPECT_EQ(Span("B03"), std::make_pair(-5.0f, 5.0f));
+  // The camera focuses the newest, which loads the one below it.
+  ASSERT_TRUE(RunUntil([&] { return BuildingNamed("B02") != nullptr; }));
+  EXPECT_EQ(Span("B02"), std::make_pair(-15.0f, -5.0f));
   // The oldest alone, with neither neighbour registered, goes to the origin.
   Controller()->StartCoroutine(Controller()->LoadBuildingRoutine("B00", {}));
   ASSERT_TRUE(RunUntil([&] { return BuildingNamed("B00") != nullptr; }));
