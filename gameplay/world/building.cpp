@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/log/log.h"
 #include "foundation/init/init_framework.h"
+#include "gameplay/world/obscure_controller.h"
 
 namespace Gameplay {
 
@@ -33,6 +34,9 @@ int32_t Building::Get(const ElementCounts& counts, const Data::Element* element)
 
 void Building::Awake() {
   if (engine::Scene* scene = gameObject().scene()) SetName(scene->name());
+  if (ObscureController* obscure = ObscureController::Instance())
+    obscure->OnLookThroughChanged.AddListener(*this,
+                                              [this](bool isOn) { OnObscureModeChanged(isOn); });
 }
 
 void Building::Start() {

@@ -9,6 +9,7 @@
 #include "gameplay/world/building.h"
 #include "gameplay/world/gameplay_camera.h"
 #include "gameplay/world/gameplay_controller.h"
+#include "gameplay/world/obscure_controller.h"
 
 namespace Gameplay {
 
@@ -27,6 +28,11 @@ void InitGameplayCamera(GameplayController& gameplay) {
   camera->Init(&gameplay);
 }
 
+void InitObscureController(GameplayController& gameplay) {
+  if (ObscureController* obscure = ObscureController::Instance())
+    obscure->Init(&gameplay, GameplayCamera::Instance());
+}
+
 void InitSyncTime(GameplayController&) {
   if (Common::SyncTime* clock = Common::SyncTime::Instance()) clock->Sync();
 }
@@ -40,6 +46,7 @@ std::vector<ControllerStep> Table() {
   return {
       {1, "BoostsController", InitBoostsController},
       {2, "GameplayCamera", InitGameplayCamera},
+      {3, "ObscureController", InitObscureController},
       {5, "SyncTime", InitSyncTime},
       {6, "IncomeController", InitIncomeController},
   };
