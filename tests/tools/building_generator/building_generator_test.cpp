@@ -135,3 +135,25 @@ TEST(BuildingGenerator, VoxelMeshesKeepOnlyOuterFaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// The checked-in content is exactly what the generator makes from the descriptions: nothing
+// missing, nothing edited by hand, nothing left over from a building that went.
+TEST(BuildingGenerator, TheCheckedInContentIsWhatTheGeneratorMakes) {
+  std::string error;
+  const auto tints = ReadTints(Definitions(), error);
+  ASSERT_EQ(error, "");
+  std::set<std::string> expected;
+  for (const BuildingDescription& building : DefaultBuildings())
+    for (const auto& [path, text] : Generate(building, tints.at(building.name))) {
+      expected.insert(path);
+      EXPECT_TRUE(ReadText(std::filesystem::path("content") / path) == text)
+          << path << " differs from what the generator makes; run "
+          << "build/release/tools/building-generator/building-generator content";
+    }
+  const std::vector<std::string> present = ListGeneratedFiles("content");
+  EXPECT_EQ(std::set<std::string>(present.begin(), present.end()), expected);
+}
+
+}  // namespace
