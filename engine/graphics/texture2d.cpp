@@ -84,4 +84,25 @@ void Texture2D::SetPixel(int32_t x, int32_t y, const Color& color) {
   p[3] = c.a;
 }
 
+void Texture2D::SetPixels32(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
+                            std::span<const Color32> colors) {
+  if (blockWidth <= 0 || blockHeight <= 0 ||
+      colors.size() != static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight))
+    return;
+  for (int32_t row = 0; row < blockHeight; ++row) {
+    const int32_t ty = y + row;
+    if (ty < 0 || ty >= height_) continue;
+    for (int32_t col = 0; col < blockWidth; ++col) {
+      const int32_t tx = x + col;
+      if (tx < 0 || tx >= width_) continue;
+      const Color32 c = colors[static_cast<size_t>(row) * blockWidth + col];
+      uint8_t* p = pixels_.data() + (static_cast<size_t>(ty) * width_ + tx) * 4;
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = c.a;
+    }
+  }
+}
+
 }  // namespace engine

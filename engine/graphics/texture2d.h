@@ -34,6 +34,10 @@ class Texture2D : public Texture {
   Color32 GetPixel32(int32_t x, int32_t y) const;
   /// Ignored outside the image.
   void SetPixel(int32_t x, int32_t y, const Color& color);
+  /// Sets a block of `blockWidth` x `blockHeight` pixels at (x, y), rows bottom first; pixels
+  /// outside the image are ignored, and so is a block whose colours do not match its size.
+  void SetPixels32(int32_t x, int32_t y, int32_t blockWidth, int32_t blockHeight,
+                   std::span<const Color32> colors);
   /// Publishes the pixel changes (moves the version on).
   void Apply() { ++version_; }
 
