@@ -49,6 +49,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const Options
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // UI masks draw their shapes into the stencil.
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   result->window_ = SDL_CreateWindow(
       options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
       options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

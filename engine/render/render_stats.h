@@ -14,6 +14,11 @@ struct RenderStats {
   int32_t particleSystems = 0;  ///< Particle systems drawn (one draw each), over all cameras.
   int32_t meshUploads = 0;
   int32_t textureUploads = 0;
+  int32_t uiGraphics = 0;          ///< UI graphics drawn, over all canvases.
+  int32_t uiBatches = 0;           ///< What they were merged into (one draw each).
+  int32_t uiDrawCalls = 0;         ///< Of drawCalls, those of the UI.
+  int32_t uiGraphicsPrepared = 0;  ///< Graphics whose screen mesh was made again this frame.
+  int32_t uiUploads = 0;           ///< UI vertex buffers uploaded (0 when nothing changed).
 };
 
 }  // namespace engine

@@ -28,6 +28,8 @@
 #include "engine/render/gl_check.h"
 #include "engine/render/gpu_mesh.h"
 #include "engine/render/texture_cache.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 namespace {
@@ -115,6 +117,7 @@ struct SceneRenderer::Impl {
   std::string description;
   BuiltinPrograms programs;
   TextureCache textures;
+  UiRenderer ui{textures};
   RenderStats stats;
   GLuint emptyVao = 0;  // core profile draws need a vertex array, even with no attributes
   GLuint instanceBuffer = 0;
@@ -735,17 +738,43 @@ void SceneRenderer::Render(unsigned framebuffer, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   Engine* engine = Engine::Current();
   if (engine) {
+    // The UI is brought up to date before anything is drawn, so this frame shows its changes.
+    ui::Canvas::ForceUpdateCanvases();
     std::vector<Camera*> cameras = Camera::allCameras();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-    if (!cameras.empty()) {
-      const std::vector<MeshRenderer*> renderers =
-          engine->scenes().FindObjectsOfType<MeshRenderer>();
-      const std::vector<ParticleSystemRenderer*> particles =
-          engine->scenes().FindObjectsOfType<ParticleSystemRenderer>();
-      for (Camera* camera : cameras)
-        impl.DrawCamera(*camera, renderers, particles, width, height);
+    // Screen-space camera canvases are drawn with their camera; the rest over everything.
+    std::vector<ui::Canvas*> overlay;
+    std::vector<std::vector<ui::Canvas*>> withCamera(cameras.size());
+    for (ui::Canvas* canvas : ui::Canvas::InDrawOrder()) {
+      const ui::RenderMode mode = canvas->renderMode();
+      if (mode == ui::RenderMode::WorldSpace) continue;
+      const Camera* camera =
+          mode == ui::RenderMode::ScreenSpaceCamera ? canvas->rootCanvas().worldCamera() : nullptr;
+      const auto at = std::find(cameras.begin(), cameras.end(), camera);
+      if (camera && at != cameras.end())
+        withCamera[static_cast<size_t>(at - cameras.begin())].push_back(canvas);
+      else
+        overlay.push_back(canvas);
     }
+    const std::vector<MeshRenderer*> renderers =
+        cameras.empty() ? std::vector<MeshRenderer*>{}
+                        : engine->scenes().FindObjectsOfType<MeshRenderer>();
+    const std::vector<ParticleSystemRenderer*> particles =
+        cameras.empty() ? std::vector<ParticleSystemRenderer*>{}
+                        : engine->scenes().FindObjectsOfType<ParticleSystemRenderer>();
+    for (size_t i = 0; i < cameras.size(); ++i) {
+      impl.DrawCamera(*cameras[i], renderers, particles, width, height);
+      if (!withCamera[i].empty()) {
+        // Within the camera's rect (its scissor is still set), on the whole screen's canvas.
+        glViewport(0, 0, width, height);
+        impl.ui.Draw(withCamera[i], width, height, cameras[i]->id().Value(), impl.stats);
+      }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    if (!overlay.empty()) impl.ui.Draw(overlay, width, height, 0, impl.stats);
+    if (impl.frame % 300 == 0) impl.ui.EvictFreed();
   }
   glDisable(GL_SCISSOR_TEST);
   impl.stats.textureUploads = impl.textures.TakeUploadCount();

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/ref.h"
 #include "engine/core/type_registration.h"
+#include "engine/graphics/camera.h"
 #include "engine/math/rect.h"
 #include "engine/ui/ui_behaviour.h"
 
@@ -36,6 +38,10 @@ class Canvas : public UIBehaviour {
   float planeDistance() const { return planeDistance_; }
   void SetPlaneDistance(float value) { planeDistance_ = value; }
   bool pixelPerfect() const { return false; }
+  /// The camera a screen-space camera canvas is drawn with (after that camera's 3D). Without
+  /// one it is drawn as an overlay.
+  Camera* worldCamera() const { return worldCamera_.Get(); }
+  void SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
 
   bool isRootCanvas() const;
   /// The topmost enabled canvas above (or this one).
@@ -67,6 +73,7 @@ class Canvas : public UIBehaviour {
     v("scaleFactor", scaleFactor_);
     v("referencePixelsPerUnit", referencePixelsPerUnit_);
     v("planeDistance", planeDistance_);
+    v("worldCamera", worldCamera_);
   }
 
  private:
@@ -80,6 +87,7 @@ class Canvas : public UIBehaviour {
   float scaleFactor_ = 1.0f;
   float referencePixelsPerUnit_ = 100.0f;
   float planeDistance_ = 100.0f;
+  Ref<Camera> worldCamera_;
   uint64_t enableOrder_ = 0;
 };
 

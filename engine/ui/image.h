@@ -71,7 +71,7 @@ class Image : public MaskableGraphic, public ILayoutElement {
   void Fields(V& v) {
     MaskableGraphic::Fields(v);
     v("sprite", sprite_);
-    v("type", type_);
+    v("imageType", type_);  // "type" names the component in content
     v("preserveAspect", preserveAspect_);
     v("fillCenter", fillCenter_);
     v("fillMethod", fillMethod_);

@@ -44,6 +44,16 @@ void Selectable::EvaluateAndTransition(bool instant) {
   DoStateTransition(state, instant);
 }
 
+ICrossFadeTarget* Selectable::FadeTarget() const {
+  Component* target = targetGraphic_.Get();
+  if (!target) return nullptr;
+  if (auto* fade = dynamic_cast<ICrossFadeTarget*>(target)) return fade;
+  // Content names the target by its object (the reference then holds its first component).
+  for (const auto& c : target->gameObject().components())
+    if (auto* fade = dynamic_cast<ICrossFadeTarget*>(c.get())) return fade;
+  return nullptr;
+}
+
 void Selectable::DoStateTransition(SelectionState state, bool instant) {
   switch (transition_) {
     case Transition::ColorTint: {
@@ -51,7 +61,7 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
                                &colors_.pressedColor, &colors_.selectedColor,
                                &colors_.disabledColor};
       const Color c = *colors[static_cast<int>(state)] * colors_.colorMultiplier;
-      if (auto* target = dynamic_cast<ICrossFadeTarget*>(targetGraphic_.Get()))
+      if (ICrossFadeTarget* target = FadeTarget())
         target->CrossFadeColor(c, instant ? 0.0f : colors_.fadeDuration, true, true);
       break;
     }

@@ -124,6 +124,8 @@ class Selectable : public UIBehaviour,
   virtual void DoStateTransition(SelectionState state, bool instant);
   bool isPointerInside() const { return pointerInside_; }
   bool isPointerDown() const { return pointerDown_; }
+  /// What the colour tint drives: the target graphic, or the graphic on the target's object.
+  ICrossFadeTarget* FadeTarget() const;
 
  private:
   bool interactable_ = true;

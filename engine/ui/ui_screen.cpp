@@ -1,30 +1,18 @@
 #include "engine/ui/ui_screen.h"
 
-#include <algorithm>
+#include <cmath>
 
-#include "engine/core/engine.h"
+#include "engine/graphics/screen.h"
 
 namespace engine::ui {
 
-namespace {
-struct ScreenState {
-  Vector2 size{1080.0f, 1920.0f};
-};
-ScreenState fallback;  // with no engine running (pure maths tests)
-
-ScreenState& State() {
-  Engine* e = Engine::Current();
-  if (!e) return fallback;
-  return e->Service<ScreenState>([] { return std::make_shared<ScreenState>(); });
-}
-}  // namespace
-
 Vector2 UIScreen::size() {
-  return State().size;
+  return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 void UIScreen::SetSize(const Vector2& pixels) {
-  State().size = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)};
+  Screen::SetResolution(static_cast<int>(std::lround(pixels.x)),
+                        static_cast<int>(std::lround(pixels.y)));
 }
 
 }  // namespace engine::ui

@@ -1,0 +1,452 @@
+#include "engine/render/ui_renderer.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+#include "engine/core/game_object.h"
+#include "engine/core/object_id.h"
+#include "engine/core/transform.h"
+#include "engine/graphics/material.h"
+#include "engine/log/log.h"
+#include "engine/render/gl.h"
+#include "engine/render/gl_check.h"
+#include "engine/render/gl_program.h"
+#include "engine/render/texture_cache.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/maskable_graphic.h"
+#include "engine/ui/rect_mask_2d.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aClip;
+uniform mat4 uProjection;
+out vec4 vColor;
+out vec2 vUv;
+out vec2 vPosition;
+flat out vec4 vClip;
+void main() {
+  gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+  vColor = aColor;
+  vUv = aUv;
+  vPosition = aPosition;
+  vClip = aClip;
+}
+)";
+
+constexpr const char* kFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+in vec2 vPosition;
+flat in vec4 vClip;
+uniform sampler2D uTexture;
+uniform vec4 uTint;
+uniform float uAlphaClip;
+out vec4 fragColor;
+void main() {
+  if (vPosition.x < vClip.x || vPosition.y < vClip.y || vPosition.x > vClip.z ||
+      vPosition.y > vClip.w)
+    discard;
+  vec4 color = texture(uTexture, vUv) * vColor * uTint;
+  // Masks write the stencil only where their graphic shows.
+  if (color.a <= uAlphaClip) discard;
+  fragColor = color;
+}
+)";
+
+constexpr float kNoClip = 1e30f;
+
+struct GpuVertex {
+  float x, y;
+  uint8_t r, g, b, a;
+  float u, v;
+  float clip[4];
+};
+static_assert(sizeof(GpuVertex) == 36);
+
+enum class Op : uint8_t { Draw, MaskPush, MaskPop };
+
+/// A graphic's mesh on the screen, kept until what it was made from changes.
+struct CachedGraphic {
+  uint64_t meshVersion = std::numeric_limits<uint64_t>::max();
+  Matrix4x4 world;
+  Color tint;
+  Vector4 clip;
+  std::vector<GpuVertex> vertices;
+  const std::vector<uint32_t>* indices = nullptr;  // the graphic's own, valid while it lives
+  float minX = 0, minY = 0, maxX = 0, maxY = 0;
+  uint64_t revision = 0;
+  int64_t seenFrame = 0;
+};
+
+struct Entry {
+  ui::Graphic* graphic;
+  CachedGraphic* cache;
+  Texture* texture;
+  Material* material;
+  int stencil;  // the stencil level the graphic is tested against
+  Op op;
+  bool colorWrite;
+};
+
+struct Batch {
+  Texture* texture;
+  Material* material;
+  int stencil;
+  Op op;
+  bool colorWrite;
+  float minX, minY, maxX, maxY;
+  std::vector<const CachedGraphic*> members;
+  uint32_t firstIndex = 0, indexCount = 0;
+
+  bool Takes(const Entry& e) const {
+    return op == Op::Draw && e.op == Op::Draw && texture == e.texture && material == e.material &&
+           stencil == e.stencil && colorWrite == e.colorWrite;
+  }
+  bool Overlaps(const CachedGraphic& g) const {
+    return g.minX < maxX && g.maxX > minX && g.minY < maxY && g.maxY > minY;
+  }
+};
+
+struct Pass {
+  uint64_t signature = 0;
+  std::vector<Batch> batches;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+};
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+Vector4 Intersect(const Vector4& a, const Rect& r) {
+  return {std::max(a.x, r.xMin()), std::max(a.y, r.yMin()), std::min(a.z, r.xMax()),
+          std::min(a.w, r.yMax())};
+}
+
+}  // namespace
+
+struct UiRenderer::Impl {
+  TextureCache& textures;
+  GlProgram program;
+  bool built = false;
+  std::unordered_map<ObjectId, CachedGraphic> graphics;
+  std::unordered_map<uint64_t, Pass> passes;
+  std::vector<Entry> entries;
+  std::vector<GpuVertex> vertices;
+  std::vector<uint32_t> indices;
+  int64_t frame = 0;
+  RenderStats* stats = nullptr;
+
+  explicit Impl(TextureCache& t) : textures(t) {
+    std::string error;
+    built = program.Build(kVertex, kFragment, &error);
+    if (!built) Log::Error("The UI program did not build: " + error);
+  }
+
+  ~Impl() {
+    for (auto& [key, pass] : passes) {
+      glDeleteVertexArrays(1, &pass.vao);
+      glDeleteBuffers(1, &pass.vbo);
+      glDeleteBuffers(1, &pass.ibo);
+    }
+  }
+
+  CachedGraphic& Prepare(ui::Graphic& g, const Vector4& clip) {
+    CachedGraphic& c = graphics[g.id()];
+    c.seenFrame = frame;
+    const Matrix4x4& world = g.transform().localToWorldMatrix();
+    const Color tint =
+        g.crossFadeColor() * Color{1, 1, 1, ui::CanvasGroup::GroupAlpha(g.gameObject())};
+    if (c.meshVersion == g.meshVersion() && c.world == world && c.tint == tint && c.clip == clip)
+      return c;
+    c.meshVersion = g.meshVersion();
+    c.world = world;
+    c.tint = tint;
+    c.clip = clip;
+    ++c.revision;
+    ++stats->uiGraphicsPrepared;
+    const ui::UIMesh& mesh = g.mesh();
+    c.indices = &mesh.indices;
+    c.vertices.resize(mesh.vertices.size());
+    c.minX = c.minY = kNoClip;
+    c.maxX = c.maxY = -kNoClip;
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+      const ui::UIVertex& v = mesh.vertices[i];
+      const Vector3 p = world.MultiplyPoint3x4(v.position);
+      GpuVertex& out = c.vertices[i];
+      out.x = p.x;
+      out.y = p.y;
+      out.r = static_cast<uint8_t>(v.color.r * tint.r + 0.5f);
+      out.g = static_cast<uint8_t>(v.color.g * tint.g + 0.5f);
+      out.b = static_cast<uint8_t>(v.color.b * tint.b + 0.5f);
+      out.a = static_cast<uint8_t>(v.color.a * std::clamp(tint.a, 0.0f, 1.0f) + 0.5f);
+      out.u = v.uv0.x;
+      out.v = v.uv0.y;
+      out.clip[0] = clip.x;
+      out.clip[1] = clip.y;
+      out.clip[2] = clip.z;
+      out.clip[3] = clip.w;
+      c.minX = std::min(c.minX, p.x);
+      c.minY = std::min(c.minY, p.y);
+      c.maxX = std::max(c.maxX, p.x);
+      c.maxY = std::max(c.maxY, p.y);
+    }
+    // What the clip cuts away overlaps nothing.
+    c.minX = std::max(c.minX, clip.x);
+    c.minY = std::max(c.minY, clip.y);
+    c.maxX = std::min(c.maxX, clip.z);
+    c.maxY = std::min(c.maxY, clip.w);
+    return c;
+  }
+
+  void Add(ui::Graphic& g, const Vector4& clip, int stencil, Op op, bool colorWrite) {
+    if (g.mesh().indices.empty()) return;
+    CachedGraphic& c = Prepare(g, clip);
+    if (op == Op::Draw && c.minX >= c.maxX && c.minY >= c.maxY) return;  // clipped away
+    entries.push_back({&g, &c, g.mainTexture(), g.materialForRendering(), stencil, op, colorWrite});
+  }
+
+  /// The graphics under `go` in drawing order, nested canvases left to their own turn.
+  void Walk(GameObject& go, const GameObject& canvasObject, Vector4 clip, int stencil) {
+    if (!go.activeInHierarchy()) return;
+    if (&go != &canvasObject)
+      if (auto* c = go.GetComponent<ui::Canvas>(); c && c->isActiveAndEnabled()) return;
+    ui::Graphic* g = go.GetComponent<ui::Graphic>();
+    if (g && !g->IsActive()) g = nullptr;
+    const auto* maskable = dynamic_cast<ui::MaskableGraphic*>(g);
+    const bool clipped = !maskable || maskable->maskable();
+    const Vector4 own = clipped ? clip : Vector4{-kNoClip, -kNoClip, kNoClip, kNoClip};
+    const int ownStencil = clipped ? stencil : 0;
+    Vector4 inner = clip;
+    if (auto* r = go.GetComponent<ui::RectMask2D>(); r && r->IsActive())
+      inner = Intersect(inner, r->canvasRect());
+    auto* mask = go.GetComponent<ui::Mask>();
+    const bool masking = g && mask && mask->MaskEnabled();
+    if (masking)
+      Add(*g, own, ownStencil, Op::MaskPush, mask->showMaskGraphic());
+    else if (g)
+      Add(*g, own, ownStencil, Op::Draw, true);
+    const int childStencil = masking ? ownStencil + 1 : stencil;
+    const Transform& t = go.transform();
+    for (size_t i = 0; i < t.childCount(); ++i)
+      Walk(t.GetChild(i).gameObject(), canvasObject, inner, childStencil);
+    if (masking) Add(*g, own, ownStencil, Op::MaskPop, false);
+  }
+
+  /// The clip of RectMask2Ds above a nested canvas.
+  static Vector4 ClipAbove(const GameObject& canvasObject) {
+    Vector4 clip{-kNoClip, -kNoClip, kNoClip, kNoClip};
+    for (const GameObject* p = canvasObject.parent(); p; p = p->parent())
+      if (auto* r = p->GetComponent<ui::RectMask2D>(); r && r->IsActive())
+        clip = Intersect(clip, r->canvasRect());
+    return clip;
+  }
+
+  void MakeBatches(std::vector<engine::Batch>& batches) {
+    batches.clear();
+    size_t barrier = 0;
+    for (const Entry& e : entries) {
+      const CachedGraphic& c = *e.cache;
+      if (e.op == Op::Draw) {
+        size_t from = barrier;
+        for (size_t b = batches.size(); b-- > barrier;)
+          if (batches[b].Overlaps(c)) {
+            from = b;
+            break;
+          }
+        bool merged = false;
+        for (size_t b = from; b < batches.size() && !merged; ++b)
+          if (batches[b].Takes(e)) {
+            engine::Batch& into = batches[b];
+            into.members.push_back(&c);
+            into.minX = std::min(into.minX, c.minX);
+            into.minY = std::min(into.minY, c.minY);
+            into.maxX = std::max(into.maxX, c.maxX);
+            into.maxY = std::max(into.maxY, c.maxY);
+            merged = true;
+          }
+        if (merged) continue;
+      }
+      batches.push_back({e.texture,
+                         e.material,
+                         e.stencil,
+                         e.op,
+                         e.colorWrite,
+                         c.minX,
+                         c.minY,
+                         c.maxX,
+                         c.maxY,
+                         {&c}});
+      // Nothing moves across a change of the stencil.
+      if (e.op != Op::Draw) barrier = batches.size();
+    }
+  }
+
+  void Upload(Pass& pass) {
+    vertices.clear();
+    indices.clear();
+    for (engine::Batch& b : pass.batches) {
+      b.firstIndex = static_cast<uint32_t>(indices.size());
+      for (const CachedGraphic* c : b.members) {
+        const uint32_t base = static_cast<uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), c->vertices.begin(), c->vertices.end());
+        for (uint32_t i : *c->indices)
+          indices.push_back(base + i);
+      }
+      b.indexCount = static_cast<uint32_t>(indices.size()) - b.firstIndex;
+    }
+    if (!pass.vao) {
+      glGenVertexArrays(1, &pass.vao);
+      glGenBuffers(1, &pass.vbo);
+      glGenBuffers(1, &pass.ibo);
+      glBindVertexArray(pass.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, pass.vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, pass.ibo);
+      const GLsizei stride = sizeof(GpuVertex);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(GpuVertex, x)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<void*>(offsetof(GpuVertex, r)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(GpuVertex, u)));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(GpuVertex, clip)));
+    }
+    glBindVertexArray(pass.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, pass.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
+                 vertices.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_DYNAMIC_DRAW);
+    ++stats->uiUploads;
+  }
+
+  void Submit(const Pass& pass, int width, int height) {
+    program.Use();
+    const float projection[16] = {2.0f / static_cast<float>(width),
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  2.0f / static_cast<float>(height),
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  -1,
+                                  0,
+                                  -1,
+                                  -1,
+                                  0,
+                                  1};
+    glUniformMatrix4fv(program.Uniform("uProjection"), 1, GL_FALSE, projection);
+    glUniform1i(program.Uniform("uTexture"), 0);
+    const int tintLocation = program.Uniform("uTint");
+    const int alphaClipLocation = program.Uniform("uAlphaClip");
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    bool stencilUsed = false;
+    for (const engine::Batch& b : pass.batches)
+      stencilUsed = stencilUsed || b.op != Op::Draw;
+    if (stencilUsed) {
+      glStencilMask(0xFF);
+      glClearStencil(0);
+      glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    glBindVertexArray(pass.vao);
+    for (const engine::Batch& b : pass.batches) {
+      if (b.indexCount == 0) continue;
+      if (b.op == Op::Draw && b.stencil == 0) {
+        glDisable(GL_STENCIL_TEST);
+      } else {
+        glEnable(GL_STENCIL_TEST);
+        const int ref = b.op == Op::MaskPop ? b.stencil + 1 : b.stencil;
+        glStencilFunc(GL_EQUAL, ref, 0xFF);
+        const GLenum pass_ =
+            b.op == Op::MaskPush ? GL_INCR : (b.op == Op::MaskPop ? GL_DECR : GL_KEEP);
+        glStencilOp(GL_KEEP, GL_KEEP, pass_);
+      }
+      const GLboolean write = b.colorWrite ? GL_TRUE : GL_FALSE;
+      glColorMask(write, write, write, write);
+      Color tint = Color::white;
+      if (b.material && b.material->HasProperty(Material::ColorID())) tint = b.material->color();
+      glUniform4f(tintLocation, tint.r, tint.g, tint.b, tint.a);
+      glUniform1f(alphaClipLocation, b.op == Op::Draw ? -1.0f : 0.01f);
+      TextureCache::Bind(
+          b.texture ? textures.Get(b.texture) : textures.Get(TextureCache::Builtin::White), 0);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * 4));
+      ++stats->drawCalls;
+      ++stats->uiDrawCalls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+  }
+};
+
+UiRenderer::UiRenderer(TextureCache& textures) : impl_(std::make_unique<Impl>(textures)) {}
+
+UiRenderer::~UiRenderer() = default;
+
+void UiRenderer::Draw(const std::vector<ui::Canvas*>& canvases, int width, int height,
+                      uint64_t passKey, RenderStats& stats) {
+  Impl& impl = *impl_;
+  if (!impl.built || width <= 0 || height <= 0) return;
+  impl.stats = &stats;
+  ++impl.frame;
+  impl.entries.clear();
+  for (ui::Canvas* canvas : canvases) {
+    const GameObject& object = canvas->gameObject();
+    impl.Walk(const_cast<GameObject&>(object), object, Impl::ClipAbove(object), 0);
+  }
+  stats.uiGraphics += static_cast<int32_t>(impl.entries.size());
+  uint64_t signature = Mix(static_cast<uint64_t>(width), static_cast<uint64_t>(height));
+  for (const Entry& e : impl.entries) {
+    signature = Mix(signature, e.graphic->id().Value());
+    signature = Mix(signature, e.cache->revision);
+    signature = Mix(signature, e.texture ? e.texture->id().Value() : 0);
+    signature = Mix(signature, e.material ? e.material->id().Value() : 0);
+    signature = Mix(signature, (static_cast<uint64_t>(e.stencil) << 8) |
+                                   (static_cast<uint64_t>(e.op) << 1) | e.colorWrite);
+  }
+  Pass& pass = impl.passes[passKey];
+  if (pass.signature != signature || !pass.vao) {
+    impl.MakeBatches(pass.batches);
+    impl.Upload(pass);
+    pass.signature = signature;
+  }
+  stats.uiBatches += static_cast<int32_t>(pass.batches.size());
+  if (!pass.batches.empty()) impl.Submit(pass, width, height);
+  CheckGl("drawing the UI");
+}
+
+void UiRenderer::EvictFreed() {
+  // Graphics not drawn for a while are dropped; a freed one is never drawn again.
+  const int64_t frame = impl_->frame;
+  std::erase_if(impl_->graphics, [frame](const auto& item) {
+    return !ObjectTable::Find(item.first) || frame - item.second.seenFrame > 600;
+  });
+}
+
+}  // namespace engine
