@@ -198,6 +198,57 @@ TEST(App, ScreenshotOfTheLastFrameWithNoDisplay) {
   EXPECT_EQ(image->height(), 48);
 }
 
+// The game scene drawn as the player sees it: a finished cottage (its saved steps) in the
+// middle of the view, in its element colours, with the sky above it.
+TEST(App, TheGameSceneShowsTheTowerInItsColoursUnderTheSky) {
+  testing_support::TempDir dir;
+  std::filesystem::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "global.slot")
+      << "\xEF\xBB\xBF"
+      << R"({"version": 6, "money": [1000, 10], "ownedBuildings": ["Cottage"]})";
+  std::ofstream(dir / "data" / "Cottage.slot")
+      << "\xEF\xBB\xBF"
+      << R"({"version": 6, "_elements": [{"e": "Stone", "d": {"step": 40}}, )"
+      << R"({"e": "Wood", "d": {"step": 30}}, {"e": "Roof", "d": {"step": 20}}]})";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (!std::string_view(*e).starts_with("DISPLAY=") &&
+        !std::string_view(*e).starts_with("WAYLAND_DISPLAY="))
+      env.emplace_back(*e);
+  const auto shot = dir / "shot.png";
+  // Two seconds: the slices have swept their cut to the saved steps by then.
+  const GameRun run = RunGame({"--screenshot", shot.string(), "--size", "270x480", "--frames",
+                               "120", "--data-dir", (dir / "data").string()},
+                              dir / "out.txt", &env);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("[Info] Loading scene Cottage..."));
+  std::string error;
+  const auto image = engine::PngFile::Read(shot, &error);
+  ASSERT_TRUE(image) << error;
+  // Share of the pixels of a region (fractions of the width and height, top down) that hold.
+  const auto share = [&](double x0, double y0, double x1, double y1, auto&& holds) {
+    int hits = 0, total = 0;
+    for (int y = static_cast<int>(y0 * image->height()); y < y1 * image->height(); ++y)
+      for (int x = static_cast<int>(x0 * image->width()); x < x1 * image->width(); ++x, ++total)
+        hits += holds(image->At(x, y)) ? 1 : 0;
+    return total > 0 ? static_cast<double>(hits) / total : 0.0;
+  };
+  const auto sky = [](const engine::Rgba8& p) { return p.b > p.r + 40 && p.b > p.g; };
+  // Roof tiles: a dark red; timber: a brown; stone: a light grey.
+  const auto roof = [](const engine::Rgba8& p) { return p.r > p.g + 40 && p.g < p.b + 30; };
+  const auto wood = [](const engine::Rgba8& p) {
+    return p.r > p.b + 50 && p.g > p.b + 15 && p.r > p.g + 15;
+  };
+  const auto stone = [](const engine::Rgba8& p) {
+    return std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16 && p.r > 120;
+  };
+  EXPECT_GT(share(0, 0, 1, 0.05, sky), 0.6) << "the sky is above the tower";
+  EXPECT_LT(share(0.3, 0.3, 0.7, 0.9, sky), 0.2) << "the cottage fills the middle of the view";
+  EXPECT_GT(share(0, 0.15, 1, 0.7, roof), 0.1) << "its roof";
+  EXPECT_GT(share(0, 0.5, 1, 1, wood), 0.15) << "its timber walls";
+  EXPECT_GT(share(0, 0, 1, 1, stone), 0.01) << "its footing and chimney";
+}
+
 struct BadOptions {
   const char* name;
   std::vector<std::string> args;

@@ -44,35 +44,37 @@ Piece Animated(std::string name, std::string element, Placement placement, Voxel
   return piece;
 }
 
-// A cosy log cottage: stone footing and chimney, wooden walls with a door and windows, a
-// gabled roof. Stone 40, Wood 30, Roof 20.
+// A cosy cottage: a stone footing, a stone chimney through the roof, timber walls with a door
+// and windows under a steep gabled roof, a table inside. Narrow and tall enough for the
+// portrait view. Stone 40, Wood 30, Roof 20.
 BuildingDescription Cottage() {
   BuildingDescription b{"Cottage", {}};
   const auto E = Placement::Exterior;
   const auto I = Placement::Interior;
-  b.pieces.push_back(Bricks("Footing", "Stone", E, {-3.75, 0, -2.75}, {7.5, 0.5, 5.5}, {8, 1, 3}));
-  b.pieces.push_back(Bricks("Chimney", "Stone", E, {3.5, 0, -0.5}, {1, 8, 1}, {2, 8, 1}));
-  b.pieces.push_back(Bricks("Floor", "Wood", I, {-3, 0.5, -2}, {6, 0.25, 4}, {4, 1, 1}));
+  b.pieces.push_back(Bricks("Footing", "Stone", E, {-2.75, 0, -2.25}, {5.5, 0.5, 4.5}, {8, 1, 3}));
+  b.pieces.push_back(Bricks("Chimney", "Stone", E, {1.25, 0.5, 0.6}, {1, 8, 1}, {2, 8, 1}));
+  b.pieces.push_back(Bricks("Floor", "Wood", I, {-2, 0.5, -1.5}, {4, 0.25, 3}, {4, 1, 1}));
   Voxels front;
-  front.Box(-7, 1, -5, 7, 7, -4).Box(-7, 1, -5, -6, 7, 5);
-  front.Remove(-1, 1, -5, 1, 5, -4);                              // door
-  front.Remove(3, 3, -5, 5, 5, -4).Remove(-5, 3, -5, -3, 5, -4);  // front windows
-  front.Remove(-7, 3, -1, -6, 5, 1);                              // side window
+  front.Box(-5, 1, -4, 5, 9, -3).Box(-5, 1, -4, -4, 9, 4);
+  front.Remove(-1, 1, -4, 1, 5, -3);                              // door
+  front.Remove(2, 4, -4, 4, 6, -3).Remove(-4, 4, -4, -2, 6, -3);  // front windows
+  front.Remove(-1, 6, -4, 1, 8, -3);                              // the loft's window
+  front.Remove(-5, 4, -1, -4, 6, 1);                              // side window
   b.pieces.push_back(Slice("WallsFront", "Wood", E, front, 10));
   Voxels back;
-  back.Box(-6, 1, 4, 7, 7, 5).Box(6, 1, -4, 7, 7, 4);
-  back.Remove(-3, 3, 4, -1, 5, 5).Remove(2, 3, 4, 4, 5, 5);
-  back.Remove(6, 3, -2, 7, 5, 0);
+  back.Box(-4, 1, 3, 5, 9, 4).Box(4, 1, -3, 5, 9, 3);
+  back.Remove(-3, 4, 3, -1, 6, 4).Remove(1, 4, 3, 3, 6, 4);
+  back.Remove(4, 4, -2, 5, 6, 0);
   b.pieces.push_back(Slice("WallsBack", "Wood", E, back, 10));
   Voxels table;
-  table.Box(-4, 1, 1, -1, 2, 3).Remove(-3, 1, 1, -2, 2, 3).Box(-4, 2, 1, -1, 3, 3);
+  table.Box(-3, 1, 0, 0, 2, 2).Remove(-2, 1, 0, -1, 2, 2).Box(-3, 2, 0, 0, 3, 2);
   b.pieces.push_back(Slice("Table", "Wood", I, table, 4));
   Voxels door;
   door.Box(0, 0, 0, 2, 4, 1);
   b.pieces.push_back(
-      Animated("Door", "Wood", E, door, {-0.5, 0.5, -2.5}, {{0, 1, 0}, -110, 0, 0, 2.5}));
+      Animated("Door", "Wood", E, door, {-0.5, 0.5, -2.0}, {{0, 1, 0}, -110, 0, 0, 2.5}));
   Voxels roof;
-  roof.Gable(-8, -6, 8, 6, 7, 1);
+  roof.Gable(-6, -5, 6, 5, 9, 1);
   b.pieces.push_back(Slice("Roof", "Roof", E, roof, 20));
   return b;
 }

@@ -52,12 +52,32 @@ Json PieceFields(const Piece& piece, const Rgba& tint) {
   return fields;
 }
 
-Json MeshComponents(const std::string& meshPath, const Rgba& tint, Json& components) {
+/// The building's material of an element: lit in the element's tint, see-through below an
+/// alpha of 0.99.
+std::string MaterialPath(const std::string& building, const std::string& element) {
+  return "Materials/Buildings/" + building + "/" + element;
+}
+
+std::string MaterialText(const Rgba& tint) {
+  const char* shader = tint.a < 0.99 ? "Shaders/Transparent" : "Shaders/Lit";
+  return Json{{"type", "Engine.Material"},
+              {"shader", Json{{"asset", shader}}},
+              {"properties", Json{{"colors", Json{{"_Color", Colour(tint)}}}}}}
+             .dump(2) +
+         "\n";
+}
+
+void MeshComponents(const std::string& meshPath, const std::string& material, Json& components) {
   components.push_back(Json{{"type", "Engine.MeshFilter"}, {"mesh", Json{{"asset", meshPath}}}});
-  const char* material = tint.a < 0.99 ? "Materials/SolidTransparent" : "Materials/SolidOpaque";
   components.push_back(Json{{"type", "Engine.MeshRenderer"},
                             {"materials", Json::array({Json{{"asset", material}}})}});
-  return components;
+}
+
+/// One flying brick: a unit cube with the same thin joint as the solid box's bricks.
+std::string BrickMeshText() {
+  Voxels one;
+  one.Box(0, 0, 0, 1, 1, 1);
+  return ObjText(MeshOf(one, {1, 1, 1}, {-0.5, -0.5, -0.5}, 0.04));
 }
 
 }  // namespace
@@ -95,9 +115,12 @@ ContentFiles Generate(const BuildingDescription& building,
     if (std::find(elements.begin(), elements.end(), piece.element) == elements.end())
       elements.push_back(piece.element);
 
+  const std::string brickMesh = meshFolder + "Brick";
   for (const Piece& piece : building.pieces) {
     const Rgba tint = TintOf(tints, piece.element);
     const std::string meshPath = meshFolder + piece.name;
+    const std::string material = MaterialPath(building.name, piece.element);
+    files["resources/" + material + ".json"] = MaterialText(tint);
     Json object{{"name", piece.name}};
     Json components = Json::array();
     Json fields = PieceFields(piece, tint);
@@ -115,7 +138,7 @@ ContentFiles Generate(const BuildingDescription& building,
       const Vec3 cell{1.0 / piece.bricks[0], 1.0 / piece.bricks[1], 1.0 / piece.bricks[2]};
       const MeshData mesh = MeshOf(cells, cell, {-cell.x / 2, -cell.y / 2, -cell.z / 2}, 0.04);
       files["resources/" + meshPath + ".obj"] = ObjText(mesh);
-      MeshComponents(meshPath, tint, components);
+      MeshComponents(meshPath, material, components);
       const int count = piece.bricks[0] * piece.bricks[1] * piece.bricks[2];
       components.push_back(Json{{"type", "Engine.ParticleSystem"},
                                 {"main", Json{{"duration", 1},
@@ -130,6 +153,12 @@ ContentFiles Generate(const BuildingDescription& building,
                                               {"keepExpired", true}}},
                                 {"emission", Json{{"enabled", false}}},
                                 {"shape", Json{{"enabled", false}}}});
+      // Each flying or landed brick is drawn as a brick of its own size.
+      files["resources/" + brickMesh + ".obj"] = BrickMeshText();
+      components.push_back(Json{{"type", "Engine.ParticleSystemRenderer"},
+                                {"materials", Json::array({Json{{"asset", material}}})},
+                                {"renderMode", 4},
+                                {"mesh", Json{{"asset", brickMesh}}}});
       fields["bricksCount"] =
           Json{{"x", piece.bricks[0]}, {"y", piece.bricks[1]}, {"z", piece.bricks[2]}};
       fields["brickSpawnOffset"] = V3(piece.spawnOffset);
@@ -142,7 +171,7 @@ ContentFiles Generate(const BuildingDescription& building,
     } else if (piece.kind == Kind::Slice) {
       const MeshData mesh = MeshOf(piece.shape, {kVoxel, kVoxel, kVoxel}, {});
       files["resources/" + meshPath + ".obj"] = ObjText(mesh);
-      MeshComponents(meshPath, tint, components);
+      MeshComponents(meshPath, material, components);
       fields["stepsCount"] = piece.steps;
       // The cut sweeps the piece's height, from just below to just above it.
       fields["cutRange"] = Json{{"x", R(mesh.min.y - 0.01)}, {"y", R(mesh.max.y + 0.01)}};
@@ -168,7 +197,7 @@ ContentFiles Generate(const BuildingDescription& building,
       components.push_back(animation);
       Json view{{"name", "View"}};
       Json viewComponents = Json::array();
-      MeshComponents(meshPath, tint, viewComponents);
+      MeshComponents(meshPath, material, viewComponents);
       view["components"] = viewComponents;
       object["children"] = Json::array({view});
       // The clip: a turn about the axis and a rise at an even pace, ending in the authored
@@ -196,6 +225,13 @@ ContentFiles Generate(const BuildingDescription& building,
                {"type", "Engine.Transform"},
                {"property", "localPosition.y"},
                {"curve", linear(0, piece.pivot.y - m.rise, m.seconds, piece.pivot.y)}});
+      // The piece grows in during its first second, so that nothing of it shows before its
+      // first step (a hair of scale, never 0, keeps its matrices invertible).
+      for (const char* scale : {"localScale.x", "localScale.y", "localScale.z"})
+        curves.push_back(Json{{"path", ""},
+                              {"type", "Engine.Transform"},
+                              {"property", scale},
+                              {"curve", linear(0, 0.001, std::min(1.0, m.seconds), 1)}});
       files["resources/" + clip + ".json"] =
           Json{{"type", "Engine.AnimationClip"}, {"frameRate", 30}, {"curves", curves}}.dump(2) +
           "\n";
@@ -255,8 +291,8 @@ bool WriteFiles(const ContentFiles& files, const std::filesystem::path& contentR
 
 std::vector<std::string> ListGeneratedFiles(const std::filesystem::path& contentRoot) {
   std::vector<std::string> found;
-  for (const char* folder :
-       {"scenes/Buildings", "resources/Meshes/Buildings", "resources/Animations/Buildings"}) {
+  for (const char* folder : {"scenes/Buildings", "resources/Meshes/Buildings",
+                             "resources/Animations/Buildings", "resources/Materials/Buildings"}) {
     std::error_code ec;
     const std::filesystem::path dir = contentRoot / folder;
     if (!std::filesystem::exists(dir, ec)) continue;
