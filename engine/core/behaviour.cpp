@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/invoke_queue_private.h"
 #include "engine/core/lifecycle_private.h"
 #include "engine/core/routine_scheduler_private.h"
 #include "engine/core/type_registration.h"
@@ -58,29 +59,19 @@ void Behaviour::ScheduleInvoke(const InvokeKey& key, std::function<void()> call,
                                float rate) {
   Engine* engine = Engine::Current();
   if (!engine) return;
-  Engine::Invoke invoke;
-  invoke.owner = id();
-  invoke.key = key;
-  invoke.call = std::move(call);
-  invoke.due = engine->time().time + seconds;
-  invoke.rate = rate;
-  invoke.frame = engine->time().frameCount;
-  engine->invokes_.push_back(std::move(invoke));
+  engine->invokes_->Schedule(id(), key, std::move(call), engine->time().time + seconds, rate,
+                             engine->time().frameCount);
 }
 
 void Behaviour::CancelInvokes(const InvokeKey& key, bool onlyKey) {
   Engine* engine = Engine::Current();
   if (!engine) return;
-  for (auto& invoke : engine->invokes_)
-    if (invoke.owner == id() && (!onlyKey || invoke.key == key)) invoke.cancelled = true;
+  engine->invokes_->Cancel(id(), onlyKey ? &key : nullptr);
 }
 
 bool Behaviour::HasInvoke(const InvokeKey& key) const {
   Engine* engine = Engine::Current();
-  if (!engine) return false;
-  return std::any_of(engine->invokes_.begin(), engine->invokes_.end(), [&](const auto& invoke) {
-    return invoke.owner == id() && invoke.key == key && !invoke.cancelled;
-  });
+  return engine && engine->invokes_->Has(id(), key);
 }
 
 }  // namespace engine

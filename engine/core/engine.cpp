@@ -5,6 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/data_asset.h"
 #include "engine/core/game_object.h"
+#include "engine/core/invoke_queue_private.h"
 #include "engine/core/lifecycle_private.h"
 #include "engine/core/resources.h"
 #include "engine/core/routine_scheduler_private.h"
@@ -29,6 +30,7 @@ Engine::Engine(std::unique_ptr<Clock> clock, Options options)
   gQuitting = false;
   startMonotonic_ = clock_->MonotonicSeconds();
   routines_ = std::make_unique<RoutineScheduler>(time_, [this] { return realtimeSinceStartup(); });
+  invokes_ = std::make_unique<InvokeQueue>();
   resources_ = std::make_unique<Resources>(options_.contentRoot / "resources");
   scenes_ = std::make_unique<SceneManager>(*this);
 }
@@ -126,25 +128,13 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunInvokes() {
-  const size_t count = invokes_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (invokes_[i].cancelled) continue;
-    Object* owner = ObjectTable::Find(invokes_[i].owner);
-    if (!owner || owner->IsDestroyed()) {
-      invokes_[i].cancelled = true;
-      continue;
-    }
-    if (invokes_[i].frame >= time_.frameCount || time_.time + kTimeTolerance < invokes_[i].due)
-      continue;
-    std::function<void()> call = invokes_[i].call;
-    if (invokes_[i].rate >= 0.0f)
-      invokes_[i].due += std::max(invokes_[i].rate, 1e-4f);
-    else
-      invokes_[i].cancelled = true;
-    auto* b = static_cast<Behaviour*>(owner);
-    ObjectLifecycle::Call(*b, "Invoke", call);
-  }
-  std::erase_if(invokes_, [](const Invoke& i) { return i.cancelled; });
+  invokes_->RunDue(time_.time + kTimeTolerance, time_.frameCount,
+                   [](ObjectId owner, const std::function<void()>& call) {
+                     Object* object = ObjectTable::Find(owner);
+                     if (!object || object->IsDestroyed()) return false;
+                     ObjectLifecycle::Call(*static_cast<Behaviour*>(object), "Invoke", call);
+                     return true;
+                   });
 }
 
 void Engine::PostToMainThread(std::function<void()> call) {

@@ -21,6 +21,7 @@ namespace engine {
 class Behaviour;
 class DataAsset;
 class Object;
+class InvokeQueue;
 class Resources;
 class RoutineScheduler;
 class SceneManager;
@@ -100,16 +101,6 @@ class Engine {
   friend class Behaviour;
   friend class Resources;
 
-  struct Invoke {
-    ObjectId owner;
-    std::array<unsigned char, 2 * sizeof(void*)> key;
-    std::function<void()> call;
-    double due = 0.0;
-    float rate = -1.0f;
-    int64_t frame = 0;
-    bool cancelled = false;
-  };
-
   void RunFixedSteps();
   void RunStarts();
   void RunInvokes();
@@ -132,7 +123,7 @@ class Engine {
   BehaviourList updates_, lateUpdates_, fixedUpdates_;
   std::vector<ObjectId> pendingStarts_;
   std::vector<ObjectId> destroyQueue_;
-  std::vector<Invoke> invokes_;
+  std::unique_ptr<InvokeQueue> invokes_;
   std::mutex postedMutex_;
   struct Posted {
     ObjectId owner;  ///< Null for none.

@@ -193,6 +193,42 @@ TEST_F(Invokes, RepeatingCallCancellingItselfIsNotCalledAgain) {
   EXPECT_FALSE(host.IsInvoking(&InvokeHost::Tick));
 }
 
+TEST_F(Invokes, CallsDueInOneFrameRunInTheOrderTheyWereAskedForWhateverTheirDelays) {
+  InvokeHost& a = MakeHost("A");
+  InvokeHost& b = MakeHost("B");
+  InvokeHost& c = MakeHost("C");
+  a.Invoke(&InvokeHost::Fire, 0.25f);
+  b.InvokeRepeating(&InvokeHost::Tick, 0.05f, 0.05f);
+  c.Invoke(&InvokeHost::Fire, 0.1f);
+  StepFrames(1, 0.25);
+  // A repeating call runs at most once a frame, however far behind it is.
+  StepFrames(1, 0.25);
+  EXPECT_THAT(TakeCalls(), ElementsAre("1 A Fire", "1 B Tick", "1 C Fire", "2 B Tick"));
+}
+
+TEST_F(Invokes, CancellingManyCallsLeavesTheOthersAsTheyWere) {
+  std::vector<InvokeHost*> hosts;
+  for (int i = 0; i < 300; ++i) {
+    hosts.push_back(&MakeHost("H" + std::to_string(i)));
+    hosts.back()->Invoke(&InvokeHost::Fire, 1000.0f);
+    hosts.back()->Invoke(&InvokeHost::Tick, 0.25f + 0.25f * static_cast<float>(i % 3));
+  }
+  for (int i = 0; i < 300; ++i) {
+    hosts[i]->CancelInvoke(&InvokeHost::Fire);
+    if (i % 2) hosts[i]->CancelInvoke();
+  }
+  EXPECT_FALSE(hosts[0]->IsInvoking(&InvokeHost::Fire));
+  EXPECT_TRUE(hosts[0]->IsInvoking(&InvokeHost::Tick));
+  EXPECT_FALSE(hosts[1]->IsInvoking(&InvokeHost::Tick));
+  StepFrames(3, 0.25);
+  std::vector<int> perFrame(4, 0);
+  for (const std::string& call : TakeCalls()) {
+    EXPECT_NE(call.find("Tick"), std::string::npos) << call;
+    ++perFrame[std::stoi(call.substr(0, call.find(' ')))];
+  }
+  EXPECT_THAT(perFrame, ElementsAre(0, 50, 50, 50));  // the even hosts, by delay
+}
+
 struct DestroyCase {
   const char* name;
   bool wholeObject;    // else only the behaviour
