@@ -40,10 +40,12 @@ $(RELEASE_DIR)/build.ninja:
 $(ASAN_DIR)/build.ninja:
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOWER_SANITIZE=ON $(LAUNCHER)
 
-# The same sources with clang, kept apart from `make test` (it would double CI's time).
+# The same sources with clang, kept apart from `make test` (it would double CI's time). At -O1:
+# clang 14's -O2 crashes while splitting some valid coroutines (a routine awaiting one of two
+# wait types by a condition).
 $(CLANG_DIR)/build.ninja:
 	cmake -S . -B $(CLANG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=clang++-14 $(LAUNCHER)
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" -DCMAKE_CXX_COMPILER=clang++-14 $(LAUNCHER)
 
 build: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)

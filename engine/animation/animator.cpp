@@ -243,7 +243,7 @@ bool Animator::Holds(const AnimatorStateTransition& transition) const {
   return true;
 }
 
-void Animator::Update(float deltaTime) {
+void Animator::Advance(float deltaTime) {
   EnsureController();
   if (!controller_ || controller_->states.empty()) return;
   // A state entered now shows its start (or the asked-for time) in this pass.
@@ -329,7 +329,7 @@ void Animator::Update(float deltaTime) {
 }
 
 void Animator::Tick(Behaviour& self, float deltaTime) {
-  static_cast<Animator&>(self).Update(deltaTime);
+  static_cast<Animator&>(self).Advance(deltaTime);
 }
 
 void Animator::OnEnable() {

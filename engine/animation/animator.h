@@ -98,7 +98,8 @@ class Animator : public Behaviour {
     return nullptr;
   }
   /// Runs one pass now with `deltaTime` (for tests and tools; the frame runs it by itself).
-  void Update(float deltaTime);
+  /// (Not named Update: that would hide the frame callback of the same name.)
+  void Advance(float deltaTime);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -583,7 +583,7 @@ Routine HoldsMarks(std::string name, int depth) {
   if (depth > 0)
     co_await HoldsMarks(name + "+", depth - 1);
   else
-    for (;;)
+    while (!mark.name.empty())  // always: the innermost one waits to be ended from outside
       co_await engine::NextFrame{};
 }
 

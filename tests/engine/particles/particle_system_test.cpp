@@ -343,7 +343,7 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
 }
 
 TEST_F(ParticleSystemTest, AutomaticSeedsFollowTheEnginesSeed) {
-  const auto run = [this](int32_t engineSeed) {
+  const auto run = [&](int32_t engineSeed) {
     engine::Random::InitState(engineSeed);
     ParticleSystem& system = MakeSystem([](ParticleSystem& s) {
       s.useAutoRandomSeed = true;

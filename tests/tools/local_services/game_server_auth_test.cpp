@@ -187,7 +187,7 @@ TEST_F(GameServerAuthTest, TokensAreSignedJwtsWithTheClaimsInOrder) {
     for (const auto& item : claims.items())
       names.push_back(item.key());
     EXPECT_EQ(names, (std::vector<std::string>{"tid", "uid", "usn", "vrs", "exp", "iat"}));
-    EXPECT_EQ(claims["vrs"], (json{{"k", "v"}}));
+    EXPECT_EQ(claims["vrs"], (nlohmann::ordered_json{{"k", "v"}}));
     EXPECT_EQ(claims["iat"], now_.load());
     EXPECT_EQ(claims["exp"], now_.load() + c.lifetime);
   }
