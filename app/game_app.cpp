@@ -16,6 +16,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/storage.h"
 #include "engine/log/log.h"
+#include "engine/platform/local_product_store.h"
 #include "engine/random/random.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/time/clock.h"
@@ -199,6 +200,7 @@ int GameApp::Run() {
   }
   engine::Storage::SetDataDirectory(engine, dataDir);
   engine::Storage::Prefs();  // opened now, so that it is saved on quit
+  engine::ProductStore::Install(engine, engine::LocalProductStore::FromContent(engine, dataDir));
   if (options_.caFile) engine::Web()->SetCaFile(std::filesystem::absolute(*options_.caFile));
 
   // The window (or the offscreen target) comes first, so that the screen's size is known when

@@ -26,7 +26,10 @@ double GlobalSlot::InitialMoneyHard() {
 }
 
 std::string GlobalSlot::ToJson(bool prettyPrint) {
-  return engine::JsonUtility::ToJson(*this, prettyPrint);
+  omitEmptyLedger_ = true;
+  std::string text = engine::JsonUtility::ToJson(*this, prettyPrint);
+  omitEmptyLedger_ = false;
+  return text;
 }
 
 bool GlobalSlot::FromDocument(const nlohmann::json& document, std::string& error) {
@@ -42,7 +45,8 @@ bool GlobalSlot::FromDocument(const nlohmann::json& document, std::string& error
 bool GlobalSlot::IsInitial() const {
   return hasLists_ && money.size() >= 2 && money[0] == InitialMoneySoft() &&
          money[1] == InitialMoneyHard() && bankLevel == 0 && vacantBuildings.empty() &&
-         ownedBuildings.size() == 1 && temporalBoosts.empty() && boostTokens.empty();
+         ownedBuildings.size() == 1 && temporalBoosts.empty() && boostTokens.empty() &&
+         grantedPurchases.empty();
 }
 
 bool GlobalSlot::HoldsProgress() const {

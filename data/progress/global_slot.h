@@ -22,6 +22,10 @@ class GlobalSlot : public Slot {
   std::vector<std::string> ownedBuildings;
   std::vector<TemporalBoostInfo> temporalBoosts;
   std::vector<int32_t> boostTokens;
+  /// Store transactions granted but not yet confirmed to the store: written with the grant, so
+  /// that a purchase delivered again after a crash is recognised and never granted twice.
+  /// Written only when it holds one.
+  std::vector<std::string> grantedPurchases;
 
   /// Initial money from the balance when it is loaded (else 0) and the initial building.
   GlobalSlot();
@@ -37,6 +41,7 @@ class GlobalSlot : public Slot {
     v("ownedBuildings", ownedBuildings);
     v("temporalBoosts", temporalBoosts);
     v("boostTokens", boostTokens);
+    if (!omitEmptyLedger_ || !grantedPurchases.empty()) v("grantedPurchases", grantedPurchases);
   }
 
   /// Marks the optional lists as present (they are empty until filled).
@@ -58,6 +63,9 @@ class GlobalSlot : public Slot {
 
  private:
   bool hasLists_ = false;
+  /// Set while ToJson writes: an empty ledger is left out, so that a save without purchases
+  /// reads exactly as it did before the ledger existed.
+  bool omitEmptyLedger_ = false;
 };
 
 }  // namespace Data::progress

@@ -425,6 +425,32 @@ void Progress::AddBoostTokens(BoostType type, int32_t count) {
   OnBoostTokensChanged.Invoke(type, tokens[index]);
 }
 
+bool Progress::IsPurchaseGranted(std::string_view transactionId) const {
+  const GlobalSlot* global = Global();
+  return global && std::find(global->grantedPurchases.begin(), global->grantedPurchases.end(),
+                             transactionId) != global->grantedPurchases.end();
+}
+
+void Progress::AddGrantedPurchase(const std::string& transactionId) {
+  GlobalSlot* global = Global();
+  if (!global || IsPurchaseGranted(transactionId)) return;
+  global->grantedPurchases.push_back(transactionId);
+  global->SetDirty();
+}
+
+void Progress::RemoveGrantedPurchase(std::string_view transactionId) {
+  GlobalSlot* global = Global();
+  if (!global) return;
+  if (std::erase(global->grantedPurchases, transactionId) > 0) global->SetDirty();
+}
+
+bool Progress::SaveLocalNow() {
+  GlobalSlot* global = Global();
+  if (!global || !distributor_) return false;
+  distributor_->SaveNow();
+  return !global->IsDirty(0);
+}
+
 // States and saving.
 
 void Progress::SetCurrentState(std::shared_ptr<State> state) {

@@ -158,6 +158,14 @@ class Progress : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
   void AddBoostTokens(BoostType type, int32_t count);
   void RedeemBoostToken(BoostType type) { AddBoostTokens(type, -1); }
 
+  // Store purchases granted and not yet confirmed to the store.
+  bool IsPurchaseGranted(std::string_view transactionId) const;
+  void AddGrantedPurchase(const std::string& transactionId);
+  void RemoveGrantedPurchase(std::string_view transactionId);
+  /// Writes the dirty slots at once; true when the local save files hold the current global
+  /// slot afterwards.
+  bool SaveLocalNow();
+
   // States and saving.
   State* CurrentState() const { return currentState_.get(); }
   const std::shared_ptr<State>& CurrentStateShared() const { return currentState_; }

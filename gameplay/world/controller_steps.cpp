@@ -6,6 +6,7 @@
 #include "foundation/sync_time.h"
 #include "gameplay/boosts/boosts_controller.h"
 #include "gameplay/income/income_controller.h"
+#include "gameplay/shop/shop_controller.h"
 #include "gameplay/world/building.h"
 #include "gameplay/world/gameplay_camera.h"
 #include "gameplay/world/gameplay_controller.h"
@@ -41,6 +42,10 @@ void InitIncomeController(GameplayController&) {
   if (IncomeController* income = IncomeController::Instance()) income->Init();
 }
 
+void InitShopController(GameplayController&) {
+  if (ShopController* shop = ShopController::Instance()) shop->Init();
+}
+
 // The gameplay's own controllers, by rank (see the header): one line each.
 std::vector<ControllerStep> Table() {
   return {
@@ -49,6 +54,7 @@ std::vector<ControllerStep> Table() {
       {3, "ObscureController", InitObscureController},
       {5, "SyncTime", InitSyncTime},
       {6, "IncomeController", InitIncomeController},
+      {10, "ShopController", InitShopController},
   };
 }
 

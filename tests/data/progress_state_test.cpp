@@ -160,6 +160,18 @@ TEST_F(ProgressState, WritesGoldenTextsAndReadsThemBack) {
   EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
 }
 
+TEST_F(ProgressState, TheLedgerOfGrantedPurchasesIsWrittenOnlyWhenItHoldsOne) {
+  State state(StateSource::Local, State::TimePoint{});
+  FillGolden(state);
+  EXPECT_EQ(state.Global().ToJson(false), kGlobalCompact);
+  state.Global().grantedPurchases = {"local-1", "local-2"};
+  const std::string text = state.Global().ToJson(false);
+  EXPECT_TRUE(text.ends_with(R"("boostTokens":[0,2],"grantedPurchases":["local-1","local-2"]})"))
+      << text;
+  State read = Load({{"global", text}});
+  EXPECT_THAT(read.Global().grantedPurchases, ElementsAre("local-1", "local-2"));
+}
+
 TEST_F(ProgressState, ReadsTheBareInfinityTokenAsAnEndlessBoost) {
   State read = Load({{"global", kGlobalCompact}});
   ASSERT_EQ(read.Global().temporalBoosts.size(), 1u);

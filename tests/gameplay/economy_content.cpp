@@ -5,12 +5,14 @@
 #include <thread>
 
 #include "data/balance/balance.h"
+#include "data/progress/distributor.h"
 #include "data/progress/state.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/io/storage.h"
 #include "engine/web/web_service.h"
+#include "foundation/init/init_framework.h"
 
 namespace gameplay_test {
 
@@ -82,6 +84,10 @@ EconomyContent::EconomyContent()
     "referenceBoost": {"asset": "Data/Boosts/IncomeX2"}})");
   Write("Data/Boosts/Spin", R"({"type": "Data.Boosts.Roulette",
     "prizes": [{"outcomesCount": 1, "boost": {"asset": "Data/Boosts/Hard"}}]})");
+  Write("Gameplay/ShopController", R"({"type": "Gameplay.ShopController", "iapInfos": [
+    {"id": "gems", "content": [{"asset": "Data/Boosts/Hard"}], "promoDuration": 3600},
+    {"id": "pack", "content": [{"asset": "Data/Boosts/Hard"}, {"asset": "Data/Boosts/Tokens"}]},
+    {"id": "ghost", "content": [{"asset": "Data/Boosts/Hard"}]}]})");
 }
 
 EconomyContent::~EconomyContent() {
@@ -95,7 +101,7 @@ void EconomyContent::Write(const std::string& path, const std::string& json) {
   std::ofstream(file) << json;
 }
 
-void EconomyContent::Start() {
+void EconomyContent::Start(bool localSaves) {
   {
     const auto file = content_.Path() / "scenes" / "Game.json";
     std::filesystem::create_directories(file.parent_path());
@@ -104,6 +110,15 @@ void EconomyContent::Start() {
   }
   ResetEngine(content_.Path());
   engine::Storage::SetDataDirectory(Engine(), data_.Path());
+  {
+    auto store = std::make_unique<engine::LocalProductStore>(
+        data_.Path(),
+        std::vector<engine::StoreProduct>{{"gems", "0,99 €", "EUR", 0.99},
+                                          {"pack", "4,99 €", "EUR", 4.99}},
+        0.5);
+    store_ = store.get();
+    engine::ProductStore::Install(Engine(), std::move(store));
+  }
   Engine().scenes().LoadBuildList();
   Engine().scenes().LoadScene("Game");
   StepFrames(1, 0.0);
@@ -113,10 +128,17 @@ void EconomyContent::Start() {
   clock_->requestTimeout = 2;
   clock_->gameObject().SetActive(false);
   Data::Balance::Instance();
-  auto state = std::make_shared<Data::Progress::State>(Data::Progress::StateSource::Local,
-                                                       Data::Progress::State::TimePoint{});
-  state->Global().ownedBuildings = {"Alpha"};
-  Progress().SetCurrentState(state);
+  if (localSaves) {
+    Progress().SetDistributionFactory([](Data::Progress& owner) {
+      return Data::Progress::Distributor::CreateDefault(owner, nullptr);
+    });
+    PumpUntil([this] { return Common::InitFramework::IsInitialized(Progress()); });
+  } else {
+    auto state = std::make_shared<Data::Progress::State>(Data::Progress::StateSource::Local,
+                                                         Data::Progress::State::TimePoint{});
+    state->Global().ownedBuildings = {"Alpha"};
+    Progress().SetCurrentState(state);
+  }
   Data::Balance::Instance()->UpdateMultipliers(Progress().OwnedBuildings());
 }
 

@@ -4,10 +4,13 @@
 // Stone 1/32, decoration
 // rates 1, 2, 3, 5, 7, 11, a bank rate of 0.5 and a bank time of 3600 s at every level; the
 // boosts IncomeX2, IncomeX3 (income rates), Offline (+1800 s), Hard (25 hard), Passive (60 s of
-// offline income), Tokens (2 tokens of IncomeX2) and Spin (a roulette). The progress holds a
-// current state in memory (no save destination) owning Alpha. The synchronised clock talks to
-// a loopback time server; SyncClock brings it to a known state and stops its loop, so that only
-// the test moves time.
+// offline income), Tokens (2 tokens of IncomeX2) and Spin (a roulette); a shop catalogue of
+// "gems" (Hard; promotions of 3600 s), "pack" (Hard and Tokens) and "ghost" (Hard, not sold by
+// the store), and the desktop store stand-in selling gems and pack in the data directory, with a
+// confirmation of 0.5 s. The progress holds a current state in memory (no save destination)
+// owning Alpha, or with local saves the slot files of the data directory. The synchronised clock
+// talks to a loopback time server; SyncClock brings it to a known state and stops its loop, so that
+// only the test moves time.
 #pragma once
 
 #include <atomic>
@@ -18,6 +21,7 @@
 
 #include "data/content/elements.h"
 #include "data/progress/progress.h"
+#include "engine/platform/local_product_store.h"
 #include "foundation/sync_time.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/http_server.h"
@@ -37,7 +41,8 @@ class EconomyContent : public testing_support::EngineFixture {
   /// Starts the engine on the content (further resources may be written before), with the
   /// data directory set, the progress holding a fresh state owning Alpha, and the game scene
   /// loaded empty. Call once.
-  void Start();
+  void Start(bool localSaves = false);
+  engine::LocalProductStore* Store() { return store_; }
   /// Synchronises the clock with the server (true: it reads kSyncedStart; false: the request
   /// fails and the clock counts as unsynchronised), then stops its loop.
   void SyncClock(bool ok);
@@ -51,6 +56,7 @@ class EconomyContent : public testing_support::EngineFixture {
   testing_support::TempDir content_;
   testing_support::TempDir data_;
   Common::SyncTime* clock_ = nullptr;
+  engine::LocalProductStore* store_ = nullptr;
 
  private:
   std::mutex mutex_;

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/io/storage.h"
+#include "engine/platform/local_product_store.h"
 #include "foundation/init/init_framework.h"
 
 namespace gameplay_test {
@@ -36,6 +37,7 @@ TowerContent::TowerContent() {
   WriteResource("Data/Elements/Wood", R"({"type": "Data.Element"})");
   WriteResource("Data/Balance", R"({"type": "Data.Balance", "fetchBehaviour": 0})");
   WriteResource("Data/Progress", R"({"type": "Data.Progress", "version": 6})");
+  WriteResource("Gameplay/ShopController", R"({"type": "Gameplay.ShopController"})");
 }
 
 void TowerContent::WriteResource(const std::string& path, const std::string& json) {
@@ -134,6 +136,9 @@ void TowerContent::Finish() {
   std::ofstream(content_.Path() / "build.json") << R"({"scenes": [)" + list + "]}";
   ResetEngine(content_.Path());
   engine::Storage::SetDataDirectory(Engine(), data_.Path());
+  engine::ProductStore::Install(Engine(),
+                                std::make_unique<engine::LocalProductStore>(
+                                    data_.Path(), std::vector<engine::StoreProduct>{}, 1.0));
   Engine().scenes().LoadBuildList();
 }
 
