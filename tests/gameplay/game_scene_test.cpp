@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/io/storage.h"
+#include "engine/platform/local_product_store.h"
 #include "engine/web/web_client.h"
 #include "engine/web/web_service.h"
 #include "foundation/init/init_framework.h"
@@ -68,6 +69,8 @@ class GameScene : public testing_support::EngineFixture {
   bool Boot() {
     ResetEngine(content_.Path());
     engine::Storage::SetDataDirectory(Engine(), data_.Path());
+    engine::ProductStore::Install(Engine(),
+                                  engine::LocalProductStore::FromContent(Engine(), data_.Path()));
     engine::Web()->SetCaFile(services_->CertificateFile());
     if (!Engine().scenes().LoadBuildList() || !Engine().scenes().LoadScene(0)) return false;
     return Pump([] {
