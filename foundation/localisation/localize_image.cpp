@@ -20,15 +20,15 @@ void LocalizeImage::OnEnable() {
 
 void LocalizeImage::UpdateImage() {
   if (IsDestroyed()) return;
-  if (!mImage) mImage = gameObject().GetComponent<ImageElement>();
-  ImageElement* image = mImage.Get();
+  if (!mImage) mImage = gameObject().GetComponent<engine::ui::Image>();
+  engine::ui::Image* image = mImage.Get();
   if (!image) return;
   const int32_t index = HasTranslations(Localizator::Language());
   // The lists come from content and may disagree in length; a language without its sprite
   // counts as untranslated.
-  image->sprite = index >= 0 && static_cast<size_t>(index) < mSpritesInternal.size()
-                      ? mSpritesInternal[index]
-                      : mDefaultSprite;
+  image->SetSprite(index >= 0 && static_cast<size_t>(index) < mSpritesInternal.size()
+                       ? mSpritesInternal[index].Get()
+                       : mDefaultSprite.Get());
 }
 
 int32_t LocalizeImage::HasTranslations(SystemLanguage language) const {

@@ -10,7 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/type_registration.h"
 #include "engine/graphics/sprite.h"
-#include "foundation/localisation/image_element.h"
+#include "engine/ui/image.h"
 
 namespace Tolvenex {
 
@@ -49,7 +49,7 @@ class LocalizeImage : public engine::Behaviour {
   std::vector<engine::SystemLanguage> mLanguagesInternal;
   std::vector<engine::Ref<engine::Sprite>> mSpritesInternal;  ///< None where a language has none.
   engine::Ref<engine::Sprite> mDefaultSprite;
-  engine::Ref<ImageElement> mImage;
+  engine::Ref<engine::ui::Image> mImage;
 };
 
 }  // namespace Tolvenex

@@ -39,8 +39,8 @@ void LocalizeText::SetArgument(int32_t index, Common::FormatArgument value, bool
 }
 
 void LocalizeText::UpdateText() {
-  if (!text) text = gameObject().GetComponent<TextElement>();
-  TextElement* element = text.Get();
+  if (!text) text = gameObject().GetComponent<engine::ui::Text>();
+  engine::ui::Text* element = text.Get();
   if (!element) return;
   std::string t = Localizator::ToLocalized(Id);
   if (t.empty()) t = ">_<";
@@ -69,7 +69,7 @@ void LocalizeText::UpdateText() {
       engine::Log::Error("LocalizeText: could not format \"" + t + "\" of key \"" + Id +
                          "\": " + error);
   }
-  element->text = std::move(t);
+  element->SetText(std::move(t));
   OnLocalized.Invoke();
 }
 

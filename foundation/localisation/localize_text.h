@@ -14,7 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/type_registration.h"
 #include "foundation/localisation/format_argument.h"
-#include "foundation/localisation/text_element.h"
+#include "engine/ui/text.h"
 
 namespace Tolvenex {
 
@@ -42,9 +42,9 @@ class LocalizeText : public engine::Behaviour {
     v("letters", letters);
   }
 
-  /// The text element; found on the same object on the first render when not set.
-  TextElement* Text() const { return text.Get(); }
-  void SetText(TextElement* element) { text = element; }
+  /// The text component; found on the same object on the first render when not set.
+  engine::ui::Text* Text() const { return text.Get(); }
+  void SetText(engine::ui::Text* element) { text = element; }
 
   const std::string& ID() const { return Id; }
   void SetID(std::string key);
@@ -67,7 +67,7 @@ class LocalizeText : public engine::Behaviour {
   void OnDisable() override;
 
  private:
-  engine::Ref<TextElement> text;
+  engine::Ref<engine::ui::Text> text;
   std::vector<Common::FormatArgument> arguments;
   std::string Id;
   CaseType letters = CaseType::Normal;

@@ -194,27 +194,27 @@ class LocalizedText : public Localisation {
   LocalizedText() {
     Localizator::LocalizatorSetEnglish();
     engine::GameObject& object = engine::GameObject::Create("Label");
-    element_ = object.AddComponent<Tolvenex::TextElement>();
+    element_ = object.AddComponent<engine::ui::Text>();
     label_ = object.AddComponent<LocalizeText>();
     label_->OnLocalized.AddListener([this] { ++renders_; });
   }
 
-  Tolvenex::TextElement* element_ = nullptr;
+  engine::ui::Text* element_ = nullptr;
   LocalizeText* label_ = nullptr;
   int renders_ = 0;
 };
 
 TEST_F(LocalizedText, ShowsTheTranslationAndFollowsTheLanguageWhileEnabled) {
   label_->SetID("Hello");
-  EXPECT_EQ(element_->text, "Hello");
+  EXPECT_EQ(element_->text(), "Hello");
   EXPECT_EQ(label_->Text(), element_);
   Localizator::LocalizatorSetRussian();
-  EXPECT_EQ(element_->text, "Привет");
+  EXPECT_EQ(element_->text(), "Привет");
   label_->SetEnabled(false);
   Localizator::LocalizatorSetEnglish();
-  EXPECT_EQ(element_->text, "Привет");
+  EXPECT_EQ(element_->text(), "Привет");
   label_->SetEnabled(true);
-  EXPECT_EQ(element_->text, "Hello");
+  EXPECT_EQ(element_->text(), "Hello");
   EXPECT_EQ(renders_, 3);
 }
 
@@ -229,29 +229,29 @@ TEST_F(LocalizedText, ConvertsCase) {
   label_->SetID("Cased");
   for (const auto& [type, expected] : cases) {
     label_->SetLetters(type);
-    EXPECT_EQ(element_->text, expected) << static_cast<int>(type);
+    EXPECT_EQ(element_->text(), expected) << static_cast<int>(type);
   }
   Localizator::LocalizatorSetRussian();
   label_->SetLetters(LocalizeText::CaseType::TitleCase);
-  EXPECT_EQ(element_->text, "Привет МИР");
+  EXPECT_EQ(element_->text(), "Привет МИР");
   label_->SetLetters(LocalizeText::CaseType::UpperCase);
-  EXPECT_EQ(element_->text, "ПРИВЕТ МИР");
+  EXPECT_EQ(element_->text(), "ПРИВЕТ МИР");
 }
 
 TEST_F(LocalizedText, FillsPlaceholdersAndShowsTheTextWhenTheyCannotBeFilled) {
   label_->SetID("Placeholder");
-  EXPECT_EQ(element_->text, "got {0}");
+  EXPECT_EQ(element_->text(), "got {0}");
   label_->SetArguments({FormatArgument(5)});
-  EXPECT_EQ(element_->text, "got 5");
+  EXPECT_EQ(element_->text(), "got 5");
   label_->SetID("TwoPlaces");
-  EXPECT_EQ(element_->text, "{0} and {1}");
+  EXPECT_EQ(element_->text(), "{0} and {1}");
   EXPECT_TRUE(log_.HasPart(LogLevel::Error,
                            "LocalizeText: could not format \"{0} and {1}\" of key \"TwoPlaces\""));
   label_->SetArgument(1, FormatArgument("two"), false);
-  EXPECT_EQ(element_->text, "5 and two");
+  EXPECT_EQ(element_->text(), "5 and two");
   label_->SetArguments(nullptr);
   EXPECT_TRUE(label_->Arguments().empty());
-  EXPECT_EQ(element_->text, "{0} and {1}");
+  EXPECT_EQ(element_->text(), "{0} and {1}");
 }
 
 TEST_F(LocalizedText, SilentArgumentsWaitForTheNextRender) {
@@ -262,14 +262,14 @@ TEST_F(LocalizedText, SilentArgumentsWaitForTheNextRender) {
   ASSERT_EQ(label_->Arguments().size(), 3u);
   EXPECT_TRUE(label_->Arguments()[0].IsEmpty());
   label_->UpdateText();
-  EXPECT_EQ(element_->text, " and ");
+  EXPECT_EQ(element_->text(), " and ");
 }
 
 TEST_F(LocalizedText, AnEmptyTranslationShowsAMarker) {
   label_->SetID("Empty");
-  EXPECT_EQ(element_->text, ">_<");
+  EXPECT_EQ(element_->text(), ">_<");
   label_->SetID("");
-  EXPECT_EQ(element_->text, ">_<");
+  EXPECT_EQ(element_->text(), ">_<");
 }
 
 TEST_F(LocalizedText, FirstLetterToUpperChangesOnlyTheFirstCharacter) {
@@ -283,16 +283,16 @@ class LocalizedImage : public Localisation {
   LocalizedImage() {
     Localizator::LocalizatorSetEnglish();
     engine::GameObject& object = engine::GameObject::Create("Flag");
-    image_ = object.AddComponent<Tolvenex::ImageElement>();
+    image_ = object.AddComponent<engine::ui::Image>();
     flag_ = object.AddComponent<LocalizeImage>();
     flag_->SetDefaultSprite(&flag);
     flag_->AddLanguage(SystemLanguage::Russian, &flagRu);
     flag_->AddLanguage(SystemLanguage::English, &flagEn);
   }
-  engine::Sprite* Shown() const { return image_->sprite.Get(); }
+  engine::Sprite* Shown() const { return image_->sprite(); }
 
   engine::Sprite flag, flagRu, flagEn, kept;
-  Tolvenex::ImageElement* image_ = nullptr;
+  engine::ui::Image* image_ = nullptr;
   LocalizeImage* flag_ = nullptr;
 };
 
@@ -328,7 +328,7 @@ TEST_F(LocalizedImage, EditsLanguagesInPairs) {
 
 TEST_F(LocalizedImage, ADestroyedImageComponentIsForgotten) {
   engine::Object::DestroyImmediate(flag_);
-  image_->sprite = &kept;
+  image_->SetSprite(&kept);
   Localizator::LocalizatorSetRussian();
   EXPECT_EQ(Shown(), &kept);
 }

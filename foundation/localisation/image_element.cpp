@@ -1,3 +1,0 @@
-#include "foundation/localisation/image_element.h"
-
-ENGINE_REGISTER_TYPE(Tolvenex::ImageElement, "Tolvenex.ImageElement")
