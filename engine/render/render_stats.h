@@ -18,7 +18,8 @@ struct RenderStats {
   int32_t uiBatches = 0;           ///< What they were merged into (one draw each).
   int32_t uiDrawCalls = 0;         ///< Of drawCalls, those of the UI.
   int32_t uiGraphicsPrepared = 0;  ///< Graphics whose screen mesh was made again this frame.
-  int32_t uiUploads = 0;           ///< UI vertex buffers uploaded (0 when nothing changed).
+  int32_t uiUploads = 0;           ///< UI vertex buffers uploaded whole (0 when nothing changed).
+  int32_t uiPartialUploads = 0;    ///< Graphics whose vertices alone were written again.
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/ui_renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -84,6 +85,7 @@ struct CachedGraphic {
   const std::vector<uint32_t>* indices = nullptr;  // the graphic's own, valid while it lives
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   uint64_t revision = 0;
+  uint64_t indexHash = 0;
   int64_t seenFrame = 0;
 };
 
@@ -106,6 +108,7 @@ struct Batch {
   float minX, minY, maxX, maxY;
   std::vector<const CachedGraphic*> members;
   uint32_t firstIndex = 0, indexCount = 0;
+  uint32_t firstVertex = 0, vertexCount = 0;
 
   bool Takes(const Entry& e) const {
     return op == Op::Draw && e.op == Op::Draw && texture == e.texture && material == e.material &&
@@ -116,9 +119,18 @@ struct Batch {
   }
 };
 
+/// Where a graphic's vertices sit in a pass's buffer, and which of its revisions is there.
+struct Placed {
+  const CachedGraphic* graphic;
+  uint64_t revision;
+  uint32_t firstVertex;
+};
+
 struct Pass {
-  uint64_t signature = 0;
+  uint64_t layout = 0;   // what decides batches, buffer sizes and indices
+  uint64_t content = 0;  // the revisions of the graphics' vertices
   std::vector<Batch> batches;
+  std::vector<Placed> placed;
   GLuint vao = 0, vbo = 0, ibo = 0;
 };
 
@@ -160,12 +172,11 @@ struct UiRenderer::Impl {
     }
   }
 
-  CachedGraphic& Prepare(ui::Graphic& g, const Vector4& clip) {
+  CachedGraphic& Prepare(ui::Graphic& g, const Vector4& clip, float alpha) {
     CachedGraphic& c = graphics[g.id()];
     c.seenFrame = frame;
     const Matrix4x4& world = g.transform().localToWorldMatrix();
-    const Color tint =
-        g.crossFadeColor() * Color{1, 1, 1, ui::CanvasGroup::GroupAlpha(g.gameObject())};
+    const Color tint = g.crossFadeColor() * Color{1, 1, 1, alpha};
     if (c.meshVersion == g.meshVersion() && c.world == world && c.tint == tint && c.clip == clip)
       return c;
     c.meshVersion = g.meshVersion();
@@ -176,6 +187,9 @@ struct UiRenderer::Impl {
     ++stats->uiGraphicsPrepared;
     const ui::UIMesh& mesh = g.mesh();
     c.indices = &mesh.indices;
+    c.indexHash = mesh.indices.size();
+    for (uint32_t i : mesh.indices)
+      c.indexHash = Mix(c.indexHash, i);
     c.vertices.resize(mesh.vertices.size());
     c.minX = c.minY = kNoClip;
     c.maxX = c.maxY = -kNoClip;
@@ -208,38 +222,58 @@ struct UiRenderer::Impl {
     return c;
   }
 
-  void Add(ui::Graphic& g, const Vector4& clip, int stencil, Op op, bool colorWrite) {
+  void Add(ui::Graphic& g, const Vector4& clip, float alpha, int stencil, Op op, bool colorWrite) {
     if (g.mesh().indices.empty()) return;
-    CachedGraphic& c = Prepare(g, clip);
+    CachedGraphic& c = Prepare(g, clip, alpha);
     if (op == Op::Draw && c.minX >= c.maxX && c.minY >= c.maxY) return;  // clipped away
     entries.push_back({&g, &c, g.mainTexture(), g.materialForRendering(), stencil, op, colorWrite});
   }
 
-  /// The graphics under `go` in drawing order, nested canvases left to their own turn.
-  void Walk(GameObject& go, const GameObject& canvasObject, Vector4 clip, int stencil) {
-    if (!go.activeInHierarchy()) return;
-    if (&go != &canvasObject)
-      if (auto* c = go.GetComponent<ui::Canvas>(); c && c->isActiveAndEnabled()) return;
-    ui::Graphic* g = go.GetComponent<ui::Graphic>();
-    if (g && !g->IsActive()) g = nullptr;
-    const auto* maskable = dynamic_cast<ui::MaskableGraphic*>(g);
-    const bool clipped = !maskable || maskable->maskable();
+  /// The graphics under `go` in drawing order, nested canvases left to their own turn. `alpha`
+  /// is the canvas groups' above `go`.
+  void Walk(GameObject& go, const GameObject& canvasObject, Vector4 clip, int stencil,
+            float alpha) {
+    if (!go.activeSelf()) return;
+    // One look at the object's components finds everything the drawing depends on.
+    ui::Graphic* g = nullptr;
+    ui::Mask* mask = nullptr;
+    ui::RectMask2D* rectMask = nullptr;
+    for (const auto& component : go.components()) {
+      Component* c = component.get();
+      const TypeInfo& type = c->GetType();
+      if (!type.IsA(ui::UIBehaviour::StaticType())) continue;
+      if (type.IsA(ui::Graphic::StaticType())) {
+        if (!g) g = static_cast<ui::Graphic*>(c);
+      } else if (type.IsA(ui::Canvas::StaticType())) {
+        if (&go != &canvasObject && static_cast<ui::Canvas*>(c)->isActiveAndEnabled()) return;
+      } else if (type.IsA(ui::CanvasGroup::StaticType())) {
+        auto* group = static_cast<ui::CanvasGroup*>(c);
+        if (&go != &canvasObject && group->isActiveAndEnabled())
+          alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
+      } else if (type.IsA(ui::Mask::StaticType())) {
+        mask = static_cast<ui::Mask*>(c);
+      } else if (type.IsA(ui::RectMask2D::StaticType())) {
+        rectMask = static_cast<ui::RectMask2D*>(c);
+      }
+    }
+    if (g && !g->isActiveAndEnabled()) g = nullptr;
+    const bool clipped = !g || !g->GetType().IsA(ui::MaskableGraphic::StaticType()) ||
+                         static_cast<ui::MaskableGraphic*>(g)->maskable();
     const Vector4 own = clipped ? clip : Vector4{-kNoClip, -kNoClip, kNoClip, kNoClip};
     const int ownStencil = clipped ? stencil : 0;
     Vector4 inner = clip;
-    if (auto* r = go.GetComponent<ui::RectMask2D>(); r && r->IsActive())
-      inner = Intersect(inner, r->canvasRect());
-    auto* mask = go.GetComponent<ui::Mask>();
+    if (rectMask && rectMask->isActiveAndEnabled())
+      inner = Intersect(inner, rectMask->canvasRect());
     const bool masking = g && mask && mask->MaskEnabled();
     if (masking)
-      Add(*g, own, ownStencil, Op::MaskPush, mask->showMaskGraphic());
+      Add(*g, own, alpha, ownStencil, Op::MaskPush, mask->showMaskGraphic());
     else if (g)
-      Add(*g, own, ownStencil, Op::Draw, true);
+      Add(*g, own, alpha, ownStencil, Op::Draw, true);
     const int childStencil = masking ? ownStencil + 1 : stencil;
     const Transform& t = go.transform();
     for (size_t i = 0; i < t.childCount(); ++i)
-      Walk(t.GetChild(i).gameObject(), canvasObject, inner, childStencil);
-    if (masking) Add(*g, own, ownStencil, Op::MaskPop, false);
+      Walk(t.GetChild(i).gameObject(), canvasObject, inner, childStencil, alpha);
+    if (masking) Add(*g, own, alpha, ownStencil, Op::MaskPop, false);
   }
 
   /// The clip of RectMask2Ds above a nested canvas.
@@ -294,15 +328,19 @@ struct UiRenderer::Impl {
   void Upload(Pass& pass) {
     vertices.clear();
     indices.clear();
+    pass.placed.clear();
     for (engine::Batch& b : pass.batches) {
       b.firstIndex = static_cast<uint32_t>(indices.size());
+      b.firstVertex = static_cast<uint32_t>(vertices.size());
       for (const CachedGraphic* c : b.members) {
         const uint32_t base = static_cast<uint32_t>(vertices.size());
+        pass.placed.push_back({c, c->revision, base});
         vertices.insert(vertices.end(), c->vertices.begin(), c->vertices.end());
         for (uint32_t i : *c->indices)
           indices.push_back(base + i);
       }
       b.indexCount = static_cast<uint32_t>(indices.size()) - b.firstIndex;
+      b.vertexCount = static_cast<uint32_t>(vertices.size()) - b.firstVertex;
     }
     if (!pass.vao) {
       glGenVertexArrays(1, &pass.vao);
@@ -333,6 +371,19 @@ struct UiRenderer::Impl {
                  static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_DYNAMIC_DRAW);
     ++stats->uiUploads;
+  }
+
+  /// Writes again only the vertices of graphics that changed; the layout is the same.
+  void UploadChanged(Pass& pass) {
+    glBindBuffer(GL_ARRAY_BUFFER, pass.vbo);
+    for (Placed& p : pass.placed) {
+      if (p.revision == p.graphic->revision) continue;
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(p.firstVertex * sizeof(GpuVertex)),
+                      static_cast<GLsizeiptr>(p.graphic->vertices.size() * sizeof(GpuVertex)),
+                      p.graphic->vertices.data());
+      p.revision = p.graphic->revision;
+      ++stats->uiPartialUploads;
+    }
   }
 
   void Submit(const Pass& pass, int width, int height) {
@@ -391,8 +442,10 @@ struct UiRenderer::Impl {
       glUniform1f(alphaClipLocation, b.op == Op::Draw ? -1.0f : 0.01f);
       TextureCache::Bind(
           b.texture ? textures.Get(b.texture) : textures.Get(TextureCache::Builtin::White), 0);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * 4));
+      // The range spares the driver a scan of the indices for the vertices they use.
+      glDrawRangeElements(GL_TRIANGLES, b.firstVertex, b.firstVertex + b.vertexCount - 1,
+                          static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * 4));
       ++stats->drawCalls;
       ++stats->uiDrawCalls;
     }
@@ -418,24 +471,39 @@ void UiRenderer::Draw(const std::vector<ui::Canvas*>& canvases, int width, int h
   impl.entries.clear();
   for (ui::Canvas* canvas : canvases) {
     const GameObject& object = canvas->gameObject();
-    impl.Walk(const_cast<GameObject&>(object), object, Impl::ClipAbove(object), 0);
+    if (!object.activeInHierarchy()) continue;
+    impl.Walk(const_cast<GameObject&>(object), object, Impl::ClipAbove(object), 0,
+              ui::CanvasGroup::GroupAlpha(object));
   }
   stats.uiGraphics += static_cast<int32_t>(impl.entries.size());
-  uint64_t signature = Mix(static_cast<uint64_t>(width), static_cast<uint64_t>(height));
+  // Batches, buffer sizes and indices follow from the entries and their bounds; a graphic that
+  // only changed colour or moved within its overlaps rewrites its own vertices alone.
+  uint64_t layout = Mix(static_cast<uint64_t>(width), static_cast<uint64_t>(height));
+  uint64_t content = 0;
   for (const Entry& e : impl.entries) {
-    signature = Mix(signature, e.graphic->id().Value());
-    signature = Mix(signature, e.cache->revision);
-    signature = Mix(signature, e.texture ? e.texture->id().Value() : 0);
-    signature = Mix(signature, e.material ? e.material->id().Value() : 0);
-    signature = Mix(signature, (static_cast<uint64_t>(e.stencil) << 8) |
-                                   (static_cast<uint64_t>(e.op) << 1) | e.colorWrite);
+    const CachedGraphic& c = *e.cache;
+    layout = Mix(layout, e.graphic->id().Value());
+    layout = Mix(layout, e.texture ? e.texture->id().Value() : 0);
+    layout = Mix(layout, e.material ? e.material->id().Value() : 0);
+    layout = Mix(layout, (static_cast<uint64_t>(e.stencil) << 8) |
+                             (static_cast<uint64_t>(e.op) << 1) | e.colorWrite);
+    layout = Mix(layout, (uint64_t{c.vertices.size()} << 32) ^ c.indexHash);
+    for (float bound : {c.minX, c.minY, c.maxX, c.maxY}) {
+      uint32_t bits = 0;
+      std::memcpy(&bits, &bound, sizeof bits);
+      layout = Mix(layout, bits);
+    }
+    content = Mix(content, c.revision);
   }
   Pass& pass = impl.passes[passKey];
-  if (pass.signature != signature || !pass.vao) {
+  if (pass.layout != layout || !pass.vao) {
     impl.MakeBatches(pass.batches);
     impl.Upload(pass);
-    pass.signature = signature;
+  } else if (pass.content != content) {
+    impl.UploadChanged(pass);
   }
+  pass.layout = layout;
+  pass.content = content;
   stats.uiBatches += static_cast<int32_t>(pass.batches.size());
   if (!pass.batches.empty()) impl.Submit(pass, width, height);
   CheckGl("drawing the UI");

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object_id.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/ui/layout_queue_private.h"
@@ -20,6 +22,8 @@ struct Queues {
   std::vector<Ref<RectTransform>> layoutRoots;
   std::vector<Ref<Component>> layout;
   std::vector<Ref<Component>> graphics;
+  // What each queue holds, so that queueing stays cheap with thousands of elements queued.
+  std::unordered_set<ObjectId> inLayoutRoots, inLayout, inGraphics;
   bool rebuildingLayout = false;
   bool rebuildingGraphics = false;
 };
@@ -29,9 +33,8 @@ Queues& State() {
 }
 
 template <class T>
-bool AddOnce(std::vector<Ref<T>>& queue, T& item) {
-  for (const auto& r : queue)
-    if (r.Get() == &item) return false;
+bool AddOnce(std::vector<Ref<T>>& queue, std::unordered_set<ObjectId>& members, T& item) {
+  if (!members.insert(item.id()).second) return false;
   queue.emplace_back(item);
   return true;
 }
@@ -45,7 +48,8 @@ size_t Depth(const Component& c) {
 
 /// Parents before children; equal depths keep the queue's order.
 template <class T>
-std::vector<Ref<T>> TakeByDepth(std::vector<Ref<T>>& queue) {
+std::vector<Ref<T>> TakeByDepth(std::vector<Ref<T>>& queue, std::unordered_set<ObjectId>& members) {
+  members.clear();
   std::vector<std::pair<size_t, Ref<T>>> items;
   for (const auto& r : queue)
     if (T* t = r.Get(); t && t->gameObject().activeInHierarchy()) items.emplace_back(Depth(*t), r);
@@ -68,23 +72,25 @@ void Each(const std::vector<Ref<Component>>& items, F&& f) {
 }  // namespace
 
 void QueueLayoutRoot(RectTransform& root) {
-  AddOnce(State().layoutRoots, root);
+  AddOnce(State().layoutRoots, State().inLayoutRoots, root);
 }
 
 bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(Component& element) {
   if (!dynamic_cast<ICanvasElement*>(&element)) return false;
-  return AddOnce(State().layout, element);
+  return AddOnce(State().layout, State().inLayout, element);
 }
 
 bool CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(Component& element) {
   if (!dynamic_cast<ICanvasElement*>(&element)) return false;
-  return AddOnce(State().graphics, element);
+  return AddOnce(State().graphics, State().inGraphics, element);
 }
 
 void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(Component& element) {
   Queues& q = State();
-  std::erase_if(q.layout, [&](const Ref<Component>& r) { return r.Get() == &element; });
-  std::erase_if(q.graphics, [&](const Ref<Component>& r) { return r.Get() == &element; });
+  if (q.inLayout.erase(element.id()))
+    std::erase_if(q.layout, [&](const Ref<Component>& r) { return r.Get() == &element; });
+  if (q.inGraphics.erase(element.id()))
+    std::erase_if(q.graphics, [&](const Ref<Component>& r) { return r.Get() == &element; });
 }
 
 bool CanvasUpdateRegistry::IsRebuildingLayout() {
@@ -99,9 +105,9 @@ void CanvasUpdateRegistry::PerformUpdate() {
   if (!Engine::Current()) return;
   Queues& q = State();
   q.rebuildingLayout = true;
-  for (const Ref<RectTransform>& root : TakeByDepth(q.layoutRoots))
+  for (const Ref<RectTransform>& root : TakeByDepth(q.layoutRoots, q.inLayoutRoots))
     if (RectTransform* rt = root.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
-  const std::vector<Ref<Component>> layout = TakeByDepth(q.layout);
+  const std::vector<Ref<Component>> layout = TakeByDepth(q.layout, q.inLayout);
   for (CanvasUpdate step :
        {CanvasUpdate::Prelayout, CanvasUpdate::Layout, CanvasUpdate::PostLayout})
     Each(layout, [&](ICanvasElement& e) { e.Rebuild(step); });
@@ -109,7 +115,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
   q.rebuildingLayout = false;
 
   q.rebuildingGraphics = true;
-  const std::vector<Ref<Component>> graphics = TakeByDepth(q.graphics);
+  const std::vector<Ref<Component>> graphics = TakeByDepth(q.graphics, q.inGraphics);
   for (CanvasUpdate step : {CanvasUpdate::PreRender, CanvasUpdate::LatePreRender})
     Each(graphics, [&](ICanvasElement& e) { e.Rebuild(step); });
   Each(graphics, [](ICanvasElement& e) { e.GraphicUpdateComplete(); });

@@ -13,8 +13,8 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_registration.h"
-#include "foundation/localisation/format_argument.h"
 #include "engine/ui/text.h"
+#include "foundation/localisation/format_argument.h"
 
 namespace Tolvenex {
 

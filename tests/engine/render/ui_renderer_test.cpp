@@ -155,7 +155,15 @@ TEST_F(UiRender, EqualGraphicsShareADrawAndAnUnchangedFrameUploadsNothing) {
       Color::red);
   Draw();
   EXPECT_EQ(offscreen_->stats().uiGraphicsPrepared, 1);
+  EXPECT_EQ(offscreen_->stats().uiUploads, 0);  // a new colour rewrites that image alone
+  EXPECT_EQ(offscreen_->stats().uiPartialUploads, 1);
+
+  // A longer label changes the buffer's layout: everything goes up again.
+  canvas.transform().GetChild(1).gameObject().GetComponent<engine::ui::Text>()->SetText(
+      "Row one hundred");
+  Draw();
   EXPECT_EQ(offscreen_->stats().uiUploads, 1);
+  EXPECT_EQ(offscreen_->stats().uiDrawCalls, 2);
 }
 
 TEST_F(UiRender, TheSampleScreenShowsItsPanelButtonBarAndText) {
