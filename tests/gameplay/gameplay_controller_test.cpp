@@ -15,8 +15,11 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "foundation/init/init_framework.h"
+#include "gameplay/boosts/boosts_controller.h"
 #include "gameplay/world/building.h"
 #include "gameplay/world/controller_steps.h"
+#include "gameplay/world/gameplay_camera.h"
+#include "gameplay/world/obscure_controller.h"
 #include "tests/gameplay/tower_content.h"
 
 namespace gameplay_test {
@@ -292,6 +295,11 @@ TEST_F(GameplayControllerTest, ANewCurrentStateReloadsTheGameSceneAndRunsTheStar
   ASSERT_TRUE(RunUntilInitialized());
   const engine::Ref<GameplayController> first(Controller());
   const engine::Ref<Building> oldB00(BuildingNamed("B00"));
+  const engine::Ref<Gameplay::GameplayCamera> oldCamera(Gameplay::GameplayCamera::Instance());
+  const engine::Ref<Gameplay::ObscureController> oldObscure(
+      Gameplay::ObscureController::Instance());
+  const engine::Ref<Gameplay::BoostsController> boosts(Gameplay::BoostsController::Instance());
+  ASSERT_TRUE(oldCamera && oldObscure && boosts);
   auto chosen = std::make_shared<Data::Progress::State>(Data::Progress::StateSource::Remote,
                                                         Data::Progress::State::TimePoint{});
   chosen->Global().ownedBuildings = {"B00", "B01"};
@@ -305,6 +313,20 @@ TEST_F(GameplayControllerTest, ANewCurrentStateReloadsTheGameSceneAndRunsTheStar
   EXPECT_EQ(Span("B01"), std::make_pair(-5.0f, 5.0f));
   EXPECT_EQ(Span("B00"), std::make_pair(-15.0f, -5.0f));
   EXPECT_EQ(Engine().scenes().loadedScenes().size(), 3u);
+  // The scene-bound controllers are new and ran their start-up again; the persistent one is
+  // the same and ignored its second initialisation.
+  EXPECT_FALSE(oldCamera);
+  EXPECT_FALSE(oldObscure);
+  EXPECT_TRUE(Gameplay::GameplayCamera::Instance()->enabled());
+  EXPECT_EQ(Gameplay::BoostsController::Instance(), boosts.Get());
+  const auto count = [&](const std::string& line) {
+    const std::vector<std::string> lines = log_.Texts(LogLevel::Info);
+    return std::count(lines.begin(), lines.end(), line);
+  };
+  for (const char* line : {"Initializing BoostsController", "Initializing GameplayCamera",
+                           "Initializing ObscureController", "Loading buildings"})
+    EXPECT_EQ(count(line), 2) << line;
+  EXPECT_EQ(count("Gameplay.BoostsController is initialized"), 1);
 }
 
 }  // namespace
