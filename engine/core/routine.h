@@ -26,7 +26,9 @@ struct FrameWait {
 struct RunningRoutine {
   RunningRoutine* outer = nullptr;  ///< The routine whose step started this one, if any.
   RoutineScheduler* scheduler = nullptr;
-  std::vector<FrameWait>* nextFrame = nullptr;
+  /// Set by a step that ends waiting for the next frame; the scheduler queues it once the step
+  /// is back, so the routine itself does no more than this store.
+  std::coroutine_handle<> nextFrameLeaf;
   uint32_t index = 0;
   uint32_t generation = 0;
   bool finished = false;  ///< The routine's outermost coroutine ran to its end.
@@ -135,10 +137,11 @@ double RoutineRealtime();
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   bool await_suspend(std::coroutine_handle<> h) const {
-    // The frame's hot path: one push onto the scheduler's queue.
+    // The frame's hot path: one store; the scheduler queues the routine when the step is back.
     detail::RunningRoutine* running = detail::tRunningRoutine;
-    if (!running) return detail::SuspendRoutineOn(h, RoutineWait::Kind::NextFrame, 0.0);
-    running->nextFrame->push_back({h, running->index, running->generation});
+    if (!running) [[unlikely]]
+      return detail::SuspendRoutineOn(h, RoutineWait::Kind::NextFrame, 0.0);
+    running->nextFrameLeaf = h;
     return true;
   }
   void await_resume() const noexcept {}

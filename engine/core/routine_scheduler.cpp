@@ -212,11 +212,13 @@ bool RoutineScheduler::Suspend(std::coroutine_handle<> leaf, RoutineWait&& wait)
 }
 
 void RoutineScheduler::Resume(uint32_t index, std::coroutine_handle<> leaf) {
-  detail::RunningRoutine running{detail::tRunningRoutine,  this, &nextFrameQueue_, index,
+  detail::RunningRoutine running{detail::tRunningRoutine,  this, {}, index,
                                  slots_[index].generation, false};
   detail::tRunningRoutine = &running;
   leaf.resume();
   detail::tRunningRoutine = running.outer;
+  if (running.nextFrameLeaf && !slots_[index].stopRequested)
+    nextFrameQueue_.push_back({running.nextFrameLeaf, index, running.generation});
   if (running.finished) {
     if (entries_[index].root.promise().exception) LogEnded(entries_[index]);
     Free(index);
@@ -263,17 +265,24 @@ void RoutineScheduler::BeginFrame() {
 }
 
 void RoutineScheduler::ResumeFrame() {
-  // The hot loop: one running-routine record serves every resumption of the pass. Waits made
-  // while it runs went to the other queue, for the next frame.
-  detail::RunningRoutine running{detail::tRunningRoutine, this, &nextFrameQueue_, 0, 0, false};
+  // The hot loop: one running-routine record serves every resumption of the pass. A step that
+  // ends waiting for the next frame is queued here, right after it returns, so the queue keeps
+  // the order in which waits began; waits made meanwhile went to that queue too.
+  detail::RunningRoutine running{detail::tRunningRoutine, this, {}, 0, 0, false};
   detail::tRunningRoutine = &running;
+  nextFrameQueue_.reserve(nextFrameQueue_.size() + nextFrameBatch_.size());
   for (const detail::FrameWait& w : nextFrameBatch_) {
     const Slot& s = slots_[w.index];
     if (!s.live || s.generation != w.generation || s.stopRequested) continue;
     running.index = w.index;
     running.generation = w.generation;
     running.finished = false;
+    running.nextFrameLeaf = {};
     w.leaf.resume();
+    if (running.nextFrameLeaf && !slots_[w.index].stopRequested) [[likely]] {
+      nextFrameQueue_.push_back({running.nextFrameLeaf, w.index, w.generation});
+      continue;
+    }
     if (running.finished || slots_[w.index].stopRequested) [[unlikely]] {
       detail::tRunningRoutine = running.outer;
       if (running.finished && entries_[w.index].root.promise().exception)
