@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/desktop/desktop_window.h"
+#include "engine/graphics/screen.h"
 #include "engine/image/png_file.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/storage.h"
@@ -40,6 +42,18 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
   width = w;
   height = h;
+  return true;
+}
+
+// "L,T,R,B": four insets in pixels, each from 0 to 16384.
+bool ParseInsets(const std::string& text, std::array<float, 4>& insets) {
+  float v[4] = {};
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &v[0], &v[1], &v[2], &v[3], &rest) != 4)
+    return false;
+  for (float inset : v)
+    if (!(inset >= 0.0f && inset <= 16384.0f)) return false;  // NaN fails here too
+  std::copy(std::begin(v), std::end(v), insets.begin());
   return true;
 }
 
@@ -111,6 +125,12 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
                          "WxH",
                          "Size of the window or the screenshot in pixels (default: 540x960).",
                          {}});
+  commandLine.AddOption({"safe-area",
+                         engine::CommandLineValue::String,
+                         "L,T,R,B",
+                         "Leave these many pixels at the left, top, right and bottom edges out of "
+                         "the screen's safe area (a phone's notch and corners), e.g. 0,90,0,60.",
+                         {}});
   commandLine.AddOption({"seed",
                          engine::CommandLineValue::Int,
                          "N",
@@ -169,6 +189,15 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
       return kUsageError;
     }
   }
+  if (auto insets = commandLine.GetString("safe-area")) {
+    std::array<float, 4> values{};
+    if (!ParseInsets(*insets, values)) {
+      std::fprintf(stderr,
+                   "--safe-area must be L,T,R,B in pixels from 0 to 16384, e.g. 0,90,0,60.\n");
+      return kUsageError;
+    }
+    options_.safeAreaInsets = values;
+  }
   options_.headless = commandLine.Has("headless");
   if (auto file = commandLine.GetString("screenshot")) {
     options_.screenshot = *file;
@@ -197,6 +226,15 @@ int GameApp::Run() {
   if (options_.seed) {
     engine::Random::InitState(*options_.seed);
     engine::Log::Info("Random seed: " + std::to_string(*options_.seed));
+  }
+  if (options_.safeAreaInsets) {
+    const auto& [left, top, right, bottom] = *options_.safeAreaInsets;
+    engine::Screen::SetSafeAreaInsets(left, top, right, bottom);
+    engine::Log::Info(
+        "Safe area insets (left, top, right, bottom): " + std::to_string(static_cast<int>(left)) +
+        ", " + std::to_string(static_cast<int>(top)) + ", " +
+        std::to_string(static_cast<int>(right)) + ", " + std::to_string(static_cast<int>(bottom)) +
+        " pixels.");
   }
   engine::Storage::SetDataDirectory(engine, dataDir);
   engine::Storage::Prefs();  // opened now, so that it is saved on quit

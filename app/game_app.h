@@ -7,6 +7,7 @@
 // into a PNG.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,9 @@ struct AppOptions {
   int height = 960;
   /// Fixes the engine's random draws to the sequence of this seed.
   std::optional<int32_t> seed;
+  /// Pixels the screen's safe area leaves out at the left, top, right and bottom edges, as a
+  /// phone's notch and rounded corners would.
+  std::optional<std::array<float, 4>> safeAreaInsets;
   double framesPerSecond = 60.0;
 };
 

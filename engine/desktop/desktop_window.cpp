@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/desktop/sdl_event_mapper.h"
+#include "engine/graphics/screen.h"
 #include "engine/log/log.h"
 #include "engine/render/scene_renderer.h"
 
@@ -89,6 +90,10 @@ void DesktopWindow::UpdateGeometry() {
   const int display = SDL_GetWindowDisplayIndex(AsWindow(window_));
   if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
   renderer_->SetScreen(mapper_->geometry().pixelWidth, mapper_->geometry().pixelHeight, dpi);
+  // A desktop window has no notch: all of it is safe and nothing is cut out (less what the
+  // app's safe-area insets simulate, which follow the size).
+  Screen::ResetSafeArea();
+  Screen::ResetCutouts();
 }
 
 void DesktopWindow::PumpEvents() {

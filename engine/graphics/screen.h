@@ -20,8 +20,9 @@ class Screen {
   static int width();
   static int height();
   static float dpi();
-  /// The whole screen unless the back-end set a smaller area.
+  /// The whole screen less the insets, unless the back-end set an area.
   static Rect safeArea();
+  /// As set, or with top insets a notch: a third of the width, centred on the top edge.
   static std::vector<Rect> cutouts();
 
   // For the platform back-end and tests.
@@ -32,6 +33,11 @@ class Screen {
   /// The safe area follows the whole screen again.
   static void ResetSafeArea();
   static void SetCutouts(std::vector<Rect> cutouts);
+  /// The cutouts follow the insets again.
+  static void ResetCutouts();
+  /// Pixels at each edge that the safe area leaves out whatever the size: how a phone's notch
+  /// is simulated on a desktop (the app's --safe-area). Negative insets are taken as 0.
+  static void SetSafeAreaInsets(float left, float top, float right, float bottom);
 };
 
 }  // namespace engine

@@ -125,6 +125,17 @@ TEST(App, SeedFixesTheRandomDraws) {
   EXPECT_THAT(run.output, HasSubstr("[Info] Random seed: -7"));
 }
 
+TEST(App, SafeAreaInsetsSimulateANotch) {
+  testing_support::TempDir dir;
+  const GameRun run = RunGame({"--safe-area", "0,90,0,60", "--headless", "--frames", "2",
+                               "--data-dir", (dir / "data").string()},
+                              dir / "out.txt");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(
+      run.output,
+      HasSubstr("[Info] Safe area insets (left, top, right, bottom): 0, 90, 0, 60 pixels."));
+}
+
 TEST(App, NewOptionsAreCheckedBeforeAnythingRuns) {
   testing_support::TempDir dir;
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--size", "100"},
@@ -132,7 +143,11 @@ TEST(App, NewOptionsAreCheckedBeforeAnythingRuns) {
                                                {"--size", "10x10x"},
                                                {"--frames", "0"},
                                                {"--frames", "many"},
-                                               {"--seed", "many"}}) {
+                                               {"--seed", "many"},
+                                               {"--safe-area", "0,90,0"},
+                                               {"--safe-area", "0,90,0,-1"},
+                                               {"--safe-area", "0,nan,0,0"},
+                                               {"--safe-area", "0,90,0,60,"}}) {
     const GameRun run = RunGame(args, dir / "out.txt");
     EXPECT_EQ(run.exitCode, 2) << args[0] << " " << args[1] << ": " << run.output;
   }

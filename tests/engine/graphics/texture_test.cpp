@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/resources.h"
 #include "engine/graphics/screen.h"
@@ -127,6 +129,44 @@ TEST_F(ScreenTest, StartsAsAPortraitPhoneAndFollowsTheBackEnd) {
   ResetEngine("content");
   EXPECT_EQ(Screen::width(), 1080);
   EXPECT_TRUE(Screen::cutouts().empty());
+}
+
+TEST_F(ScreenTest, InsetsSimulateANotchAndFollowTheSize) {
+  using engine::Rect;
+  using engine::Screen;
+  struct Case {
+    int width, height;
+    float left, top, right, bottom;
+    Rect safe;
+    std::vector<Rect> cutouts;
+  };
+  const Case cases[] = {
+      {540, 960, 0, 0, 0, 0, {0, 0, 540, 960}, {}},
+      // Bottom-left origin: the top inset trims the height, the bottom one moves y up too.
+      {540, 960, 0, 90, 0, 60, {0, 60, 540, 810}, {{180, 870, 180, 90}}},
+      {960, 540, 40, 0, 30, 20, {40, 20, 890, 520}, {}},
+      // Insets larger than the screen leave an empty area, never a negative one.
+      {100, 100, 80, 10, 80, 0, {80, 0, 0, 90}, {{100.0f / 3, 90, 100.0f / 3, 10}}},
+      {100, 100, -5, std::nanf(""), 0, 0, {0, 0, 100, 100}, {}},
+  };
+  for (const Case& c : cases) {
+    Screen::SetResolution(c.width, c.height);
+    Screen::SetSafeAreaInsets(c.left, c.top, c.right, c.bottom);
+    EXPECT_EQ(Screen::safeArea(), c.safe) << c.width << "x" << c.height << " " << c.left;
+    EXPECT_EQ(Screen::cutouts(), c.cutouts) << c.width << "x" << c.height << " " << c.top;
+  }
+  // An area or cutouts set by the back-end win until reset; the insets stay.
+  Screen::SetSafeAreaInsets(0, 90, 0, 60);
+  Screen::SetResolution(540, 960);
+  Screen::SetSafeArea({0, 0, 10, 10});
+  Screen::SetCutouts({});
+  EXPECT_EQ(Screen::safeArea(), Rect(0, 0, 10, 10));
+  EXPECT_TRUE(Screen::cutouts().empty());
+  Screen::ResetSafeArea();
+  Screen::ResetCutouts();
+  Screen::SetResolution(1080, 1920);
+  EXPECT_EQ(Screen::safeArea(), Rect(0, 60, 1080, 1770));
+  EXPECT_EQ(Screen::cutouts().size(), 1u);
 }
 
 }  // namespace
