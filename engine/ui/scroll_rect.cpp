@@ -227,6 +227,7 @@ void ScrollRect::NotifyIfMoved() {
     const bool first = !hasPrev_;
     hasPrev_ = true;
     prevPosition_ = p;
+    UpdateScrollbars();
     if (!first) onValueChanged_.Invoke(normalizedPosition());
   }
 }
@@ -234,6 +235,62 @@ void ScrollRect::NotifyIfMoved() {
 void ScrollRect::OnDisable() {
   dragging_ = false;
   velocity_ = Vector2::zero;
+  Listen(0, false);
+  Listen(1, false);
+  UIBehaviour::OnDisable();
+}
+
+void ScrollRect::OnEnable() {
+  UIBehaviour::OnEnable();
+  Listen(0, true);
+  Listen(1, true);
+  UpdateScrollbars();
+}
+
+void ScrollRect::SetHorizontalScrollbar(Scrollbar* s) {
+  Listen(0, false);
+  horizontalScrollbar_ = s;
+  if (isActiveAndEnabled()) Listen(0, true);
+  UpdateScrollbars();
+}
+
+void ScrollRect::SetVerticalScrollbar(Scrollbar* s) {
+  Listen(1, false);
+  verticalScrollbar_ = s;
+  if (isActiveAndEnabled()) Listen(1, true);
+  UpdateScrollbars();
+}
+
+void ScrollRect::Listen(int axis, bool listen) {
+  if (Scrollbar* old = listened_[axis].Get()) old->onValueChanged().RemoveListener(tokens_[axis]);
+  listened_[axis] = nullptr;
+  if (!listen) return;
+  Scrollbar* bar = axis == 0 ? horizontalScrollbar_.Get() : verticalScrollbar_.Get();
+  if (!bar) return;
+  listened_[axis] = bar;
+  tokens_[axis] = bar->onValueChanged().AddListener(*this, [this, axis](float v) {
+    if (axis == 0)
+      SetHorizontalNormalizedPosition(v);
+    else
+      SetVerticalNormalizedPosition(v);
+  });
+}
+
+void ScrollRect::UpdateScrollbars() {
+  if (!content_.Get()) return;
+  const Rect view = ViewBounds();
+  const Rect content = ContentBounds();
+  const Vector2 offset = CalculateOffset(Vector2::zero);
+  const Vector2 position = normalizedPosition();
+  for (int axis = 0; axis < 2; ++axis) {
+    Scrollbar* bar = axis == 0 ? horizontalScrollbar_.Get() : verticalScrollbar_.Get();
+    if (!bar) continue;
+    const float contentSize = axis == 0 ? content.width : content.height;
+    const float viewSize = axis == 0 ? view.width : view.height;
+    // The share of the content in view, less what an elastic edge pulled past it.
+    bar->SetSize(contentSize > 0 ? (viewSize - std::fabs(offset[axis])) / contentSize : 1.0f);
+    bar->SetValueWithoutNotify(position[axis]);
+  }
 }
 
 }  // namespace engine::ui

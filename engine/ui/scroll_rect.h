@@ -4,6 +4,8 @@
 // slowed by decelerationRate per second (inertia). The content is expected as a child of the
 // viewport without rotation or scale. onValueChanged carries normalizedPosition (0 at the
 // content's left or bottom end, 1 at its right or top end) whenever the content moved.
+// Scrollbars linked to it show that position and the visible share of the content after every
+// move (LateUpdate), and moving one (its onValueChanged) scrolls the content on its axis.
 #pragma once
 
 #include "engine/core/event.h"
@@ -11,6 +13,7 @@
 #include "engine/math/rect.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scrollbar.h"
 #include "engine/ui/ui_behaviour.h"
 
 namespace engine::ui {
@@ -55,6 +58,10 @@ class ScrollRect : public UIBehaviour,
   float verticalNormalizedPosition() const { return normalizedPosition().y; }
   void SetVerticalNormalizedPosition(float v) { SetNormalizedAxis(v, 1); }
   TypedEvent<Vector2>& onValueChanged() { return onValueChanged_; }
+  Scrollbar* horizontalScrollbar() const { return horizontalScrollbar_.Get(); }
+  void SetHorizontalScrollbar(Scrollbar* s);
+  Scrollbar* verticalScrollbar() const { return verticalScrollbar_.Get(); }
+  void SetVerticalScrollbar(Scrollbar* s);
 
   void OnInitializePotentialDrag(PointerEventData& eventData) override;
   void OnBeginDrag(PointerEventData& eventData) override;
@@ -63,6 +70,7 @@ class ScrollRect : public UIBehaviour,
   void OnScroll(PointerEventData& eventData) override;
   void Start() override;
   void LateUpdate() override;
+  void OnEnable() override;
   void OnDisable() override;
 
   template <class V>
@@ -76,6 +84,8 @@ class ScrollRect : public UIBehaviour,
     v("decelerationRate", decelerationRate_);
     v("scrollSensitivity", scrollSensitivity_);
     v("viewport", viewport_);
+    v("horizontalScrollbar", horizontalScrollbar_);
+    v("verticalScrollbar", verticalScrollbar_);
     v("onValueChanged", onValueChanged_);
   }
 
@@ -86,6 +96,8 @@ class ScrollRect : public UIBehaviour,
   void SetContentAnchoredPosition(Vector2 position);
   void SetNormalizedAxis(float value, int axis);
   void NotifyIfMoved();
+  void Listen(int axis, bool listen);
+  void UpdateScrollbars();
 
   Ref<RectTransform> content_;
   Ref<RectTransform> viewport_;
@@ -97,6 +109,11 @@ class ScrollRect : public UIBehaviour,
   float decelerationRate_ = 0.135f;
   float scrollSensitivity_ = 1.0f;
   TypedEvent<Vector2> onValueChanged_;
+  Ref<Scrollbar> horizontalScrollbar_;
+  Ref<Scrollbar> verticalScrollbar_;
+  /// The scrollbars listened to, and the tokens to stop (index: axis).
+  Ref<Scrollbar> listened_[2];
+  ListenerToken tokens_[2];
 
   Vector2 velocity_;
   bool dragging_ = false;
