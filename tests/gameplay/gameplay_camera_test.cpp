@@ -158,14 +158,7 @@ TEST_F(GameplayCameraTest, ThePivotIsShownAtTheViewportCentre) {
 /// The rig in the game scene, initialised by the start-up.
 class GameplayCameraInGame : public TowerContent {
  protected:
-  GameplayCameraInGame() {
-    gameObjects.push_back(R"({"name": "Rig", "components": [
-        {"type": "Gameplay.GameplayCamera", "camera": {"ref": "Camera"}}],
-      "children": [{"name": "Camera",
-        "transform": {"localRotation": {"x": 0.25881904, "y": 0, "z": 0, "w": 0.9659258}},
-        "components": [{"type": "Engine.Camera", "orthographic": true, "nearClipPlane": 1,
-                        "farClipPlane": 100}]}]})");
-  }
+  GameplayCameraInGame() { gameObjects.push_back(kCameraRig); }
   GameplayCamera* Rig() { return GameplayCamera::Instance(); }
 };
 

@@ -27,12 +27,7 @@ using Gameplay::ObscureController;
 class ObscureTest : public TowerContent {
  protected:
   ObscureTest() {
-    gameObjects.push_back(R"({"name": "Rig", "components": [
-        {"type": "Gameplay.GameplayCamera", "camera": {"ref": "Camera"}}],
-      "children": [{"name": "Camera",
-        "transform": {"localRotation": {"x": 0.25881904, "y": 0, "z": 0, "w": 0.9659258}},
-        "components": [{"type": "Engine.Camera", "orthographic": true, "nearClipPlane": 1,
-                        "farClipPlane": 100}]}]})");
+    gameObjects.push_back(kCameraRig);
     gameObjects.push_back(R"({"name": "ObscureController",
                               "components": [{"type": "Gameplay.ObscureController"}]})");
     BuildingSpec low;

@@ -50,6 +50,14 @@ struct BuildingSpec {
   std::optional<std::vector<std::vector<PieceSpec>>> definition;
 };
 
+/// The game scene's camera rig: a pivot with an orthographic camera pitched 30 degrees down.
+inline constexpr const char* kCameraRig = R"({"name": "Rig", "components": [
+    {"type": "Gameplay.GameplayCamera", "camera": {"ref": "Camera"}}],
+  "children": [{"name": "Camera",
+    "transform": {"localRotation": {"x": 0.25881904, "y": 0, "z": 0, "w": 0.9659258}},
+    "components": [{"type": "Engine.Camera", "orthographic": true, "nearClipPlane": 1,
+                    "farClipPlane": 100}]}]})";
+
 class TowerContent : public testing_support::EngineFixture {
  protected:
   TowerContent();
