@@ -3,7 +3,7 @@
 
 namespace engine::graphics_detail {
 
-Matrix4x4 LocalToWorldMatrix(const Transform& transform) {
+const Matrix4x4& LocalToWorldMatrix(const Transform& transform) {
   return transform.localToWorldMatrix();
 }
 

@@ -8,7 +8,8 @@
 
 namespace engine::graphics_detail {
 
-Matrix4x4 LocalToWorldMatrix(const Transform& transform);
+/// The transform's cached matrix itself (valid until the transform or an ancestor changes).
+const Matrix4x4& LocalToWorldMatrix(const Transform& transform);
 
 /// The axis-aligned box holding `box` after the affine `matrix`.
 Bounds TransformBounds(const Matrix4x4& matrix, const Bounds& box);
