@@ -128,6 +128,7 @@ void TextGenerator::Measure(float size, float maxWidth, bool wrap, float lineSpa
 bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings) {
   glyphs_.clear();
   lines_.clear();
+  characters_.clear();
   width_ = height_ = 0.0f;
   usedSize_ = settings.fontSize;
   if (!settings.font) {
@@ -212,6 +213,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
       out.byte = g.byte;
       out.line = static_cast<int>(li);
       if (!g.space) glyphs_.push_back(out);
+      characters_.push_back({g.byte, pen, g.advance * s, static_cast<int>(li)});
       pen += g.advance * s;
     }
     lines_.push_back(line);

@@ -35,6 +35,13 @@ class TextGenerator {
     size_t byte = 0;  ///< Offset of its characters in visibleText().
     int line = 0;
   };
+  /// Every character's place, spaces included, in layout order (for carets and selections).
+  struct Character {
+    size_t byte = 0;  ///< Offset in visibleText().
+    float x = 0.0f;
+    float advance = 0.0f;
+    int line = 0;
+  };
   struct Line {
     size_t startByte = 0, endByte = 0;  ///< In visibleText(), trailing spaces included.
     float x = 0.0f;                     ///< Left end after alignment.
@@ -48,6 +55,7 @@ class TextGenerator {
 
   const std::vector<Glyph>& glyphs() const { return glyphs_; }
   const std::vector<Line>& lines() const { return lines_; }
+  const std::vector<Character>& characters() const { return characters_; }
   /// The text without its markup.
   const std::string& visibleText() const { return visible_; }
   /// The text of line `i`, without trailing spaces and the newline.
@@ -89,6 +97,7 @@ class TextGenerator {
   std::string visible_;
   std::vector<Glyph> glyphs_;
   std::vector<Line> lines_;
+  std::vector<Character> characters_;
   int32_t usedSize_ = 0;
   float width_ = 0.0f, height_ = 0.0f;
 };
