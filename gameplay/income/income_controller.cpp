@@ -73,6 +73,12 @@ void IncomeController::OnApplicationFocus(bool focused) {
   OnApplicationPause(!focused);
 }
 
+void IncomeController::OnApplicationQuit() {
+  if (const Data::Progress* progress = Data::Progress::Instance())
+    engine::Log::Info(
+        Invariant("Soft currency at quit: {0:F0}", {progress->GetMoney(Common::Currency::Soft)}));
+}
+
 bool IncomeController::ProgressReady() {
   if (!Data::Progress::IsInstanced()) return false;
   Data::Progress* progress = Data::Progress::Instance();

@@ -63,6 +63,8 @@ class IncomeController : public Tolvenex::Helpers::Singletons::SingletonBehaviou
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
+  /// Logs the soft currency the session ends with.
+  void OnApplicationQuit() override;
 
   float OnlineIncomePeriod() const { return onlineIncomePeriod; }
   OfflineIncomeInfo OfflineIncome() const { return offlineIncome_; }

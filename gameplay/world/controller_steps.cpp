@@ -46,15 +46,14 @@ void InitShopController(GameplayController&) {
   if (ShopController* shop = ShopController::Instance()) shop->Init();
 }
 
-// The gameplay's own controllers, by rank (see the header): one line each.
+// The gameplay's own controllers, by rank (see the header): one line each. The environment
+// controller (4) and the effects manager (7) add themselves from gameplay/environment, which
+// depends on this folder.
 std::vector<ControllerStep> Table() {
   return {
-      {1, "BoostsController", InitBoostsController},
-      {2, "GameplayCamera", InitGameplayCamera},
-      {3, "ObscureController", InitObscureController},
-      {5, "SyncTime", InitSyncTime},
-      {6, "IncomeController", InitIncomeController},
-      {10, "ShopController", InitShopController},
+      {1, "BoostsController", InitBoostsController},   {2, "GameplayCamera", InitGameplayCamera},
+      {3, "ObscureController", InitObscureController}, {5, "SyncTime", InitSyncTime},
+      {6, "IncomeController", InitIncomeController},   {10, "ShopController", InitShopController},
   };
 }
 

@@ -1,0 +1,3 @@
+#include "gameplay/environment/gravity_controller.h"
+
+ENGINE_REGISTER_TYPE(Gameplay::GravityController, "Gameplay.GravityController")
