@@ -102,14 +102,25 @@ void Transform::Recompute() const {
   if (const Transform* p = parent()) {
     p->Refresh();
     localToWorld_ = p->localToWorld_ * local;
+  } else {
+    localToWorld_ = local;
+  }
+  derivedStale_ = true;
+  stale_ = false;
+}
+
+void Transform::RefreshDerived() const {
+  Refresh();
+  if (!derivedStale_) return;
+  if (const Transform* p = parent()) {
+    p->RefreshDerived();
     worldRotation_ = p->worldRotation_ * localRotation.get();
     worldScale_ = Vector3::Scale(p->worldScale_, localScale);
   } else {
-    localToWorld_ = local;
     worldRotation_ = localRotation;
     worldScale_ = localScale;
   }
-  stale_ = false;
+  derivedStale_ = false;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
@@ -128,7 +139,7 @@ void Transform::SetPosition(const Vector3& world) {
 }
 
 Quaternion Transform::rotation() const {
-  Refresh();
+  RefreshDerived();
   return worldRotation_;
 }
 
@@ -138,7 +149,7 @@ void Transform::SetRotation(const Quaternion& world) {
 }
 
 Vector3 Transform::lossyScale() const {
-  Refresh();
+  RefreshDerived();
   return worldScale_;
 }
 
@@ -174,7 +185,7 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
   Refresh();
   if (localToWorld_.determinant() != 0.0f) return localToWorld_.inverse().MultiplyPoint3x4(world);
   // A zero scale flattens an axis: that coordinate reads 0, the others stay exact.
-  const Vector3 s = worldScale_;
+  const Vector3 s = lossyScale();
   const Vector3 v = Quaternion::Inverse(rotation()) * (world - position());
   auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
   return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};

@@ -101,6 +101,9 @@ class Transform final : public Component {
     if (stale_) Recompute();
   }
   void Recompute() const;
+  /// Brings the world rotation and scale up to date too; they are composed only when read,
+  /// since most reads want the matrix alone.
+  void RefreshDerived() const;
 
   /// The list that owns `go`: its parent's children or its scene's roots.
   static ChildList* OwningList(GameObject& go);
@@ -110,6 +113,7 @@ class Transform final : public Component {
   mutable Quaternion worldRotation_;
   mutable Vector3 worldScale_;
   mutable bool stale_ = true;
+  mutable bool derivedStale_ = true;  ///< worldRotation_ and worldScale_ wait for a read
 };
 
 template <class T>
