@@ -16,6 +16,12 @@ void Image::SetSprite(Sprite* value) {
   SetAllDirty();
 }
 
+void Image::SetOverrideSprite(Sprite* value) {
+  if (overrideSprite_.Get() == value) return;
+  overrideSprite_ = value;
+  SetAllDirty();
+}
+
 void Image::SetType(Type value) {
   if (type_ == value) return;
   type_ = value;
@@ -68,7 +74,7 @@ void Image::SetPixelsPerUnitMultiplier(float value) {
 }
 
 float Image::pixelsPerUnit() const {
-  const float spritePpu = sprite() ? sprite()->pixelsPerUnit() : 100.0f;
+  const float spritePpu = activeSprite() ? activeSprite()->pixelsPerUnit() : 100.0f;
   const Canvas* c = canvas();
   const float reference = c ? c->referencePixelsPerUnit() : 100.0f;
   if (spritePpu <= 0.0f || reference <= 0.0f) return 1.0f;
@@ -76,18 +82,18 @@ float Image::pixelsPerUnit() const {
 }
 
 bool Image::hasBorder() const {
-  if (!sprite()) return false;
-  const Vector4 b = sprite()->border();
+  if (!activeSprite()) return false;
+  const Vector4 b = activeSprite()->border();
   return b.x > 0.0f || b.y > 0.0f || b.z > 0.0f || b.w > 0.0f;
 }
 
 Texture* Image::mainTexture() const {
-  return sprite() ? sprite()->texture() : nullptr;
+  return activeSprite() ? activeSprite()->texture() : nullptr;
 }
 
 SpriteGeometry Image::Geometry() const {
   SpriteGeometry g;
-  const Sprite* s = sprite();
+  const Sprite* s = activeSprite();
   if (!s) return g;
   const float ppu = pixelsPerUnit() * pixelsPerUnitMultiplier_;
   const Rect px = s->rect();
@@ -109,7 +115,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
   const SpriteGeometry g = Geometry();
   const Color32 c(color());
   const bool keepAspect =
-      preserveAspect_ && sprite() && (type_ == Type::Simple || type_ == Type::Filled);
+      preserveAspect_ && activeSprite() && (type_ == Type::Simple || type_ == Type::Filled);
   if (keepAspect && rectTransform())
     r = ImageMesh::PreserveAspect(r, rectTransform()->pivot(), g.size);
   switch (type_) {
@@ -123,7 +129,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
         ImageMesh::Simple(vh, r, g.outerUV, c);
       break;
     case Type::Tiled:
-      if (sprite())
+      if (activeSprite())
         ImageMesh::Tiled(vh, r, g, fillCenter_, c);
       else
         ImageMesh::Simple(vh, r, g.outerUV, c);
@@ -136,28 +142,28 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
 
 void Image::SetNativeSize() {
   RectTransform* rt = rectTransform();
-  if (!sprite() || !rt) return;
+  if (!activeSprite() || !rt) return;
   const float ppu = pixelsPerUnit();
-  const Rect px = sprite()->rect();
+  const Rect px = activeSprite()->rect();
   rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, px.width / ppu);
   rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, px.height / ppu);
   SetAllDirty();
 }
 
 float Image::preferredWidth() const {
-  if (!sprite()) return 0.0f;
+  if (!activeSprite()) return 0.0f;
   const float ppu = pixelsPerUnit() * pixelsPerUnitMultiplier_;
   if (type_ == Type::Sliced || type_ == Type::Tiled)
-    return (sprite()->border().x + sprite()->border().z) / ppu;
-  return sprite()->rect().width / pixelsPerUnit();
+    return (activeSprite()->border().x + activeSprite()->border().z) / ppu;
+  return activeSprite()->rect().width / pixelsPerUnit();
 }
 
 float Image::preferredHeight() const {
-  if (!sprite()) return 0.0f;
+  if (!activeSprite()) return 0.0f;
   const float ppu = pixelsPerUnit() * pixelsPerUnitMultiplier_;
   if (type_ == Type::Sliced || type_ == Type::Tiled)
-    return (sprite()->border().y + sprite()->border().w) / ppu;
-  return sprite()->rect().height / pixelsPerUnit();
+    return (activeSprite()->border().y + activeSprite()->border().w) / ppu;
+  return activeSprite()->rect().height / pixelsPerUnit();
 }
 
 }  // namespace engine::ui

@@ -29,6 +29,15 @@ class Image : public MaskableGraphic, public ILayoutElement {
 
   Sprite* sprite() const { return sprite_.Get(); }
   void SetSprite(Sprite* value);
+  /// Shown instead of `sprite` while set (a selectable's sprite swap sets it); null shows
+  /// `sprite` again.
+  Sprite* overrideSprite() const { return overrideSprite_.Get(); }
+  void SetOverrideSprite(Sprite* value);
+  /// What is drawn and measured: the override, else the sprite.
+  Sprite* activeSprite() const {
+    Sprite* over = overrideSprite_.Get();
+    return over ? over : sprite_.Get();
+  }
   Type type() const { return type_; }
   void SetType(Type value);
   bool preserveAspect() const { return preserveAspect_; }
@@ -89,6 +98,7 @@ class Image : public MaskableGraphic, public ILayoutElement {
   SpriteGeometry Geometry() const;
 
   Ref<Sprite> sprite_;
+  Ref<Sprite> overrideSprite_;
   Type type_ = Type::Simple;
   bool preserveAspect_ = false;
   bool fillCenter_ = true;

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 
 ENGINE_REGISTER_TYPE(engine::ui::Selectable, "Engine.UI.Selectable")
 
@@ -20,6 +21,11 @@ void Selectable::SetInteractable(bool value) {
 
 bool Selectable::IsInteractable() const {
   return interactable_ && CanvasGroup::GroupsAllowInteraction(gameObject());
+}
+
+void Selectable::SetSpriteState(const SpriteState& value) {
+  spriteState_ = value;
+  if (transition_ == Transition::SpriteSwap) EvaluateAndTransition(true);
 }
 
 void Selectable::SetColors(const ColorBlock& value) {
@@ -42,6 +48,13 @@ void Selectable::EvaluateAndTransition(bool instant) {
   shown_ = true;
   shownState_ = state;
   DoStateTransition(state, instant);
+}
+
+Image* Selectable::SwapTarget() const {
+  Component* target = targetGraphic_.Get();
+  if (!target) return nullptr;
+  if (auto* image = target->As<Image>()) return image;
+  return target->gameObject().GetComponent<Image>();
 }
 
 ICrossFadeTarget* Selectable::FadeTarget() const {
@@ -73,7 +86,13 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
       animationTrigger_.Invoke(*triggers[static_cast<int>(state)]);
       break;
     }
-    case Transition::SpriteSwap:  // the image widgets swap their own sprites
+    case Transition::SpriteSwap: {
+      Sprite* sprites[] = {nullptr, spriteState_.highlightedSprite.Get(),
+                           spriteState_.pressedSprite.Get(), spriteState_.selectedSprite.Get(),
+                           spriteState_.disabledSprite.Get()};
+      if (Image* image = SwapTarget()) image->SetOverrideSprite(sprites[static_cast<int>(state)]);
+      break;
+    }
     case Transition::None:
       break;
   }
@@ -126,6 +145,9 @@ void Selectable::OnEnable() {
 void Selectable::OnDisable() {
   pointerInside_ = pointerDown_ = hasSelection_ = false;
   shown_ = false;
+  // A disabled widget leaves its image as it found it.
+  if (transition_ == Transition::SpriteSwap)
+    if (Image* image = SwapTarget()) image->SetOverrideSprite(nullptr);
 }
 
 }  // namespace engine::ui

@@ -1,7 +1,7 @@
 // Selectable: the base of the widgets the pointer works. It follows the pointer (hover, press)
 // and the event system's selection, and shows the resulting state (Normal, Highlighted,
-// Pressed, Selected, Disabled) by the transition: a colour tint of the target graphic, or an
-// animator trigger named after the state. A selectable that is not interactable, or under a
+// Pressed, Selected, Disabled) by the transition: a colour tint of the target graphic, a sprite
+// of the state shown on its image, or an animator trigger named after the state. A selectable that is not interactable, or under a
 // canvas group that is not, shows Disabled and takes no presses.
 #pragma once
 
@@ -10,11 +10,14 @@
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/core/type_registration.h"
+#include "engine/graphics/sprite.h"
 #include "engine/math/color.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/ui_behaviour.h"
 
 namespace engine::ui {
+
+class Image;
 
 /// What a colour tint drives: the graphics implement it.
 class ICrossFadeTarget {
@@ -60,6 +63,21 @@ struct AnimationTriggers {
   }
 };
 
+/// The sprites of the sprite swap; the normal state shows the image's own sprite.
+struct SpriteState {
+  Ref<Sprite> highlightedSprite;
+  Ref<Sprite> pressedSprite;
+  Ref<Sprite> selectedSprite;
+  Ref<Sprite> disabledSprite;
+  template <class V>
+  void Fields(V& v) {
+    v("highlightedSprite", highlightedSprite);
+    v("pressedSprite", pressedSprite);
+    v("selectedSprite", selectedSprite);
+    v("disabledSprite", disabledSprite);
+  }
+};
+
 class Selectable : public UIBehaviour,
                    public IPointerEnterHandler,
                    public IPointerExitHandler,
@@ -88,6 +106,8 @@ class Selectable : public UIBehaviour,
   const ColorBlock& colors() const { return colors_; }
   void SetColors(const ColorBlock& value);
   const AnimationTriggers& animationTriggers() const { return animationTriggers_; }
+  const SpriteState& spriteState() const { return spriteState_; }
+  void SetSpriteState(const SpriteState& value);
   Component* targetGraphic() const { return targetGraphic_.Get(); }
   void SetTargetGraphic(Component* graphic) { targetGraphic_ = graphic; }
   SelectionState currentSelectionState() const;
@@ -115,6 +135,7 @@ class Selectable : public UIBehaviour,
     v("transition", transition_);
     v("colors", colors_);
     v("animationTriggers", animationTriggers_);
+    v("spriteState", spriteState_);
     v("targetGraphic", targetGraphic_);
   }
 
@@ -126,12 +147,15 @@ class Selectable : public UIBehaviour,
   bool isPointerDown() const { return pointerDown_; }
   /// What the colour tint drives: the target graphic, or the graphic on the target's object.
   ICrossFadeTarget* FadeTarget() const;
+  /// What the sprite swap drives: the target graphic's image, or the image on its object.
+  Image* SwapTarget() const;
 
  private:
   bool interactable_ = true;
   Transition transition_ = Transition::ColorTint;
   ColorBlock colors_;
   AnimationTriggers animationTriggers_;
+  SpriteState spriteState_;
   Ref<Component> targetGraphic_;
   TypedEvent<std::string> animationTrigger_;
   bool pointerInside_ = false;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/texture2d.h"
 #include "engine/input/input.h"
 #include "engine/input/input_state.h"
 #include "engine/ui/button.h"
@@ -10,6 +13,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
@@ -85,6 +89,49 @@ TEST_F(WidgetsTest, AnimationTransitionFiresTheTriggerOfEachNewState) {
   StepFrames(1);
   button.SetInteractable(false);
   EXPECT_EQ(triggers, (std::vector<std::string>{"Highlighted", "Pressed", "Selected", "Disabled"}));
+}
+
+TEST_F(WidgetsTest, SpriteSwapShowsEachStatesSpriteOnTheTargetImage) {
+  auto& button = Widget<Button>("Button", {500, 500});
+  auto& image = *button.gameObject().AddComponent<engine::ui::Image>();
+  engine::Texture2D texture(8, 8);
+  std::vector<std::unique_ptr<engine::Sprite>> sprites;
+  for (int i = 0; i < 5; ++i)
+    sprites.push_back(engine::Sprite::Create(&texture, {0, 0, 8, 8}));
+  engine::Sprite& own = *sprites[0];
+  image.SetSprite(&own);
+  engine::ui::SpriteState state;
+  state.highlightedSprite = sprites[1].get();
+  state.pressedSprite = sprites[2].get();
+  state.selectedSprite = sprites[3].get();
+  state.disabledSprite = sprites[4].get();
+  // The content names the target by its object, whose first component is its transform.
+  button.SetTargetGraphic(&button.gameObject().transform());
+  button.SetTransition(engine::ui::Selectable::Transition::SpriteSwap);
+  button.SetSpriteState(state);
+
+  std::vector<const engine::Sprite*> shown;
+  const auto look = [&] { shown.push_back(image.activeSprite()); };
+  auto& in = *engine::Input::State();
+  look();
+  in.PointerMove(engine::kMousePointerId, {500, 500});
+  StepFrames(1);
+  look();
+  in.PointerDown(engine::kMousePointerId, {500, 500});
+  StepFrames(1);
+  look();
+  in.PointerUp(engine::kMousePointerId, {500, 500});
+  in.PointerMove(engine::kMousePointerId, {900, 900});
+  StepFrames(1);
+  look();
+  button.SetInteractable(false);
+  look();
+  EXPECT_EQ(shown, (std::vector<const engine::Sprite*>{&own, sprites[1].get(), sprites[2].get(),
+                                                       sprites[3].get(), sprites[4].get()}));
+  EXPECT_EQ(image.sprite(), &own);
+  button.SetEnabled(false);
+  StepFrames(1);
+  EXPECT_EQ(image.activeSprite(), &own);
 }
 
 TEST_F(WidgetsTest, ToggleGroupKeepsOneOn) {
