@@ -1,6 +1,9 @@
 // Frame dispatch: Engine::Step over 10,000 active behaviours that override Update and 10,000
 // routines waiting on NextFrame, against a plain loop making the same virtual calls and
 // resuming as many bare coroutines. The engine should stay within 2x of the plain loop.
+// The plain loop runs twice: with its coroutine frames allocated between the objects, as a
+// game allocates routines (the like-for-like case), and with them all allocated in a row after
+// the objects, which no engine keeping routines beside their owners can match in cache misses.
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
@@ -62,9 +65,14 @@ PlainLoop PlainSteps(int64_t* steps) {
   }
 }
 
-/// 10,000 objects, each with a behaviour (with or without Update) and optionally a routine.
+using PlainHandle = std::coroutine_handle<PlainLoop::promise_type>;
+
+/// 10,000 objects, each with a behaviour (with or without Update) and optionally a routine, or
+/// a bare coroutine allocated right after it into `plain`.
 struct World {
-  World(bool updates, bool routines) : engine(std::make_unique<engine::ManualClock>()) {
+  World(bool updates, bool routines, std::vector<PlainHandle>* plain = nullptr,
+        int64_t* plainSteps = nullptr)
+      : engine(std::make_unique<engine::ManualClock>()) {
     engine.scenes().CreateScene("Scenes/Bench");
     behaviours.reserve(kCount);
     for (int i = 0; i < kCount; ++i) {
@@ -73,6 +81,7 @@ struct World {
                                      : static_cast<engine::Behaviour*>(go.AddComponent<Idle>());
       behaviours.push_back(b);
       if (routines) (void)b->StartCoroutine(Loop(&routineSteps));
+      if (plain) plain->push_back(PlainSteps(plainSteps).handle);
     }
     engine.Step(kDt);  // runs Start, so every later frame is a plain one
   }
@@ -90,12 +99,13 @@ void EngineStep(benchmark::State& state) {
   benchmark::DoNotOptimize(world.routineSteps);
 }
 
-void PlainDispatch(benchmark::State& state) {
-  World world(state.range(0) != 0, false);
+void PlainDispatch(benchmark::State& state, bool interleaved) {
   const bool updates = state.range(0) != 0;
+  const bool routines = state.range(1) != 0;
   int64_t steps = 0;
-  std::vector<std::coroutine_handle<PlainLoop::promise_type>> handles;
-  if (state.range(1) != 0)
+  std::vector<PlainHandle> handles;
+  World world(updates, false, routines && interleaved ? &handles : nullptr, &steps);
+  if (routines && !interleaved)
     for (int i = 0; i < kCount; ++i)
       handles.push_back(PlainSteps(&steps).handle);
   for (auto _ : state) {
@@ -114,7 +124,12 @@ void PlainDispatch(benchmark::State& state) {
 
 // {updates, routines}: both is the goal's case; each alone shows where the time goes.
 BENCHMARK(EngineStep)->ArgNames({"updates", "routines"})->Args({1, 1})->Args({1, 0})->Args({0, 1});
-BENCHMARK(PlainDispatch)
+BENCHMARK_CAPTURE(PlainDispatch, interleaved, true)
+    ->ArgNames({"updates", "routines"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1});
+BENCHMARK_CAPTURE(PlainDispatch, in_a_row, false)
     ->ArgNames({"updates", "routines"})
     ->Args({1, 1})
     ->Args({1, 0})
