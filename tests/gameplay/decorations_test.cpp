@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "gameplay/decorations/background_colors.h"
 #include "gameplay/decorations/basic.h"
 #include "gameplay/decorations/projectile.h"
+#include "gameplay/decorations/projectile_spawner.h"
 #include "gameplay/environment/environment_controller.h"
 #include "gameplay/world/building.h"
 #include "tests/gameplay/economy_content.h"
@@ -181,6 +184,37 @@ TEST_F(DecorationsTest, AProjectileTravelsFiveUnitsInItsLifeThenGoesOut) {
   // 250 steps of 0.02 s sum to a hair under 5 in single precision: one step more is taken.
   EXPECT_NEAR(shot.transform().position().z, 5.0f, 0.021f);
   EXPECT_NEAR(projectile->Timer(), 5.0f, 0.021f);
+}
+
+TEST_F(DecorationsTest, ASpawnerShootsVolleysFromItsSocketsReusingItsProjectiles) {
+  Write("Decorations/Shot", R"({"name": "Shot", "components": [
+    {"type": "Gameplay.Decorations.Projectiles.Projectile", "lifetime": 0.5}]})");
+  Start();
+  engine::GameObject& object = engine::GameObject::Create("Spawner");
+  object.SetActive(false);
+  engine::GameObject& socket = engine::GameObject::Create("Socket");
+  socket.transform().SetParent(&object.transform());
+  socket.transform().SetPosition({1, 2, 3});
+  auto* spawner = object.AddComponent<Gameplay::Decorations::Projectiles::ProjectileSpawner>();
+  spawner->shotsInLine = 2;
+  spawner->microCooldown = 0.25f;
+  spawner->metaCooldown = 1.0f;
+  spawner->projectileTemplate = engine::Ref<engine::Template>(
+      Engine().resources().Load<engine::Template>("Decorations/Shot"));
+  spawner->spawnPositions = {engine::Ref<engine::Transform>(&socket.transform())};
+  object.SetActive(true);  // made two projectiles, then shot the first at once
+  ASSERT_EQ(spawner->SpawnedProjectiles().size(), 2u);
+  engine::GameObject* first = spawner->SpawnedProjectiles()[0].Get();
+  EXPECT_TRUE(first->activeSelf());
+  EXPECT_EQ(first->transform().parent(), nullptr);
+  EXPECT_EQ(first->transform().position(), (engine::Vector3{1, 2, 3}));
+  EXPECT_FALSE(spawner->SpawnedProjectiles()[1]->activeSelf());
+  RunFor(0.3, 0.02);  // the second shot of the volley
+  EXPECT_TRUE(spawner->SpawnedProjectiles()[1]->activeSelf());
+  // After the pause the next volley reuses the projectiles that went out.
+  RunFor(1.3, 0.02);
+  EXPECT_EQ(spawner->SpawnedProjectiles().size(), 2u);
+  EXPECT_TRUE(first->activeSelf());
 }
 
 }  // namespace
