@@ -4,12 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "data/progress/progress.h"
 #include "engine/core/engine.h"
@@ -78,16 +76,8 @@ class GameScene : public testing_support::EngineFixture {
       return controller && Common::InitFramework::IsInitialized(*controller);
     });
   }
-  /// Frames of 1/60 s, letting web replies and worker results land, within 20 s of real time.
-  bool Pump(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      StepFrames(1);
-      engine::Web()->Wait(1);
-    }
-    return true;
-  }
+  /// Within 20 s of real time: a start against the local services is slow under sanitizers.
+  bool Pump(const std::function<bool()>& done) { return PumpUntil(done, 20.0); }
 
   Building* Current() {
     auto* controller = Engine().scenes().FindObjectOfType<GameplayController>();

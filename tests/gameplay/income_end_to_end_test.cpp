@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -80,15 +79,8 @@ class IncomeEndToEnd : public testing_support::EngineFixture {
       return income && Common::InitFramework::IsInitialized(*income);
     });
   }
-  bool Pump(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      StepFrames(1);
-      engine::Web()->Wait(1);
-    }
-    return true;
-  }
+  /// Within 20 s of real time: a start against the local services is slow under sanitizers.
+  bool Pump(const std::function<bool()>& done) { return PumpUntil(done, 20.0); }
   IncomeController* Income() { return Engine().scenes().FindObjectOfType<IncomeController>(); }
   double Soft() { return Data::Progress::Instance()->GetMoney(Common::Currency::Soft); }
 
