@@ -98,12 +98,15 @@ void Transform::MarkStale() const {
 }
 
 void Transform::Recompute() const {
-  const Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+  if (localStale_) {
+    local_ = Matrix4x4::TRS(localPosition, localRotation, localScale);
+    localStale_ = false;
+  }
   if (const Transform* p = parent()) {
     p->Refresh();
-    localToWorld_ = p->localToWorld_ * local;
+    localToWorld_ = p->localToWorld_ * local_;
   } else {
-    localToWorld_ = local;
+    localToWorld_ = local_;
   }
   derivedStale_ = true;
   stale_ = false;

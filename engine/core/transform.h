@@ -85,13 +85,18 @@ class Transform final : public Component {
     v("localPosition", localPosition.raw());
     v("localRotation", localRotation.raw());
     v("localScale", localScale.raw());
-    LocalChanged();  // a reader may have written them
+    OwnValuesChanged();  // a reader may have written them
   }
 
   /// Marks the world values of this transform and its subtree stale. Local writes and
   /// reparenting call it; it stops at a subtree that is stale already.
   void LocalChanged() const {
     if (!stale_) MarkStale();
+  }
+  /// Its own local values changed: their matrix too, beside the world values.
+  void OwnValuesChanged() const {
+    localStale_ = true;
+    LocalChanged();
   }
 
  private:
@@ -108,6 +113,9 @@ class Transform final : public Component {
   /// The list that owns `go`: its parent's children or its scene's roots.
   static ChildList* OwningList(GameObject& go);
 
+  // TRS of the local values, kept while they stay: most pieces never move, their building does.
+  mutable Matrix4x4 local_;
+  mutable bool localStale_ = true;
   // The world values, valid while not stale. A stale transform's descendants are stale too.
   mutable Matrix4x4 localToWorld_;
   mutable Quaternion worldRotation_;
@@ -119,7 +127,7 @@ class Transform final : public Component {
 template <class T>
 LocalValue<T>& LocalValue<T>::operator=(const T& value) {
   value_ = value;
-  owner_->LocalChanged();
+  owner_->OwnValuesChanged();
   return *this;
 }
 
