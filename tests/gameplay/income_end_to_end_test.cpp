@@ -4,26 +4,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/progress/progress.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
-#include "engine/io/storage.h"
-#include "engine/platform/local_product_store.h"
 #include "engine/web/web_service.h"
 #include "foundation/init/init_framework.h"
 #include "foundation/sync_time.h"
 #include "gameplay/income/income_controller.h"
 #include "gameplay/world/gameplay_controller.h"
-#include "tests/support/engine_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "tests/gameplay/game_on_services.h"
 #include "tools/local-services/local_services.h"
 
 namespace gameplay_test {
@@ -31,27 +24,9 @@ namespace {
 
 using Gameplay::IncomeController;
 
-class IncomeEndToEnd : public testing_support::EngineFixture {
+class IncomeEndToEnd : public GameOnServices {
  protected:
-  IncomeEndToEnd() {
-    local_services::Options options;
-    options.gameServerPort = 0;
-    options.webApiPort = 0;
-    options.tlsDirectory = state_.Path() / "tls";
-    options.databaseFile = state_.Path() / "services.sqlite3";
-    options.now = [this] { return serverTime_.load(); };
-    std::string error;
-    services_ = local_services::LocalServices::Start(std::move(options), &error);
-    EXPECT_NE(services_, nullptr) << error;
-    std::filesystem::copy("content", content_.Path(), std::filesystem::copy_options::recursive);
-    Write("resources/User/UserController.json",
-          R"({"type": "User.UserController", "scheme": "https", "host": "127.0.0.1", "port": )" +
-              std::to_string(services_->GameServerPort()) +
-              R"(, "serverKey": "idletowerdevkey1", "timeoutSeconds": 10})");
-    Write("resources/Common/SyncTime.json",
-          R"({"name": "SyncTime", "components": [{"type": "Common.SyncTime", "timeServiceHost": )"
-          R"("http://127.0.0.1:)" +
-              std::to_string(services_->WebApiPort()) + R"(", "requestTimeout": 2}]})");
+  IncomeEndToEnd() : GameOnServices(2, Clock::Test) {
     // A cottage with ten stone steps, so that it earns.
     std::ofstream(data_.Path() / "global.slot")
         << "\xEF\xBB\xBF"
@@ -60,35 +35,14 @@ class IncomeEndToEnd : public testing_support::EngineFixture {
         << "\xEF\xBB\xBF"
         << R"({"version": 6, "_elements": [{"e": "Stone", "d": {"step": 10}}]})";
   }
-  ~IncomeEndToEnd() override {
-    ResetEngine(content_.Path());
-    services_.reset();
-  }
-  void Write(const std::string& path, const std::string& text) {
-    std::ofstream(content_.Path() / path) << text;
-  }
   bool Boot() {
-    ResetEngine(content_.Path());
-    engine::Storage::SetDataDirectory(Engine(), data_.Path());
-    engine::ProductStore::Install(Engine(),
-                                  engine::LocalProductStore::FromContent(Engine(), data_.Path()));
-    engine::Web()->SetCaFile(services_->CertificateFile());
-    if (!Engine().scenes().LoadBuildList() || !Engine().scenes().LoadScene(0)) return false;
-    return Pump([] {
-      auto* income = engine::Engine::Current()->scenes().FindObjectOfType<IncomeController>();
+    return GameOnServices::Boot([this] {
+      IncomeController* income = Income();
       return income && Common::InitFramework::IsInitialized(*income);
     });
   }
-  /// Within 20 s of real time: a start against the local services is slow under sanitizers.
-  bool Pump(const std::function<bool()>& done) { return PumpUntil(done, 20.0); }
   IncomeController* Income() { return Engine().scenes().FindObjectOfType<IncomeController>(); }
   double Soft() { return Data::Progress::Instance()->GetMoney(Common::Currency::Soft); }
-
-  std::atomic<int64_t> serverTime_{1'800'000'000};
-  testing_support::TempDir state_;
-  testing_support::TempDir content_;
-  testing_support::TempDir data_;
-  std::unique_ptr<local_services::LocalServices> services_;
 };
 
 TEST_F(IncomeEndToEnd, OnlineIncomeWhileRunningAndOfflineIncomeForAnHourAway) {
