@@ -2,6 +2,7 @@
 // the frame visits behaviours in that order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +20,7 @@ class Component : public Object {
   const TypeInfo& GetType() const override { return StaticType(); }
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   /// Position in creation order across the run.
   uint64_t creationOrder() const { return creationOrder_; }
 
@@ -28,11 +29,19 @@ class Component : public Object {
   template <class T>
   std::vector<T*> GetComponents() const;
 
+  // Components come from slabs by size, so the components of one kind made one after another
+  // (the pieces of a building) sit one after another in memory.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* component, std::size_t size) noexcept;
+
  protected:
   Component();
 
  private:
   friend class GameObject;
+  // Its object's transform, kept here, first, so that it shares the cache line of the object's
+  // header: world reads are the hot path.
+  Transform* transform_ = nullptr;
   GameObject* gameObject_ = nullptr;
   uint64_t creationOrder_;
 };

@@ -111,7 +111,7 @@ std::unique_ptr<GameObject> ContentBuilder::Create(const nlohmann::json& d,
     for (const auto& c : *children) {
       auto child = Create(c, where);
       if (!child) return nullptr;
-      child->parent_ = object.get();
+      child->LinkParent(object.get());
       object->children_.push_back(std::move(child));
     }
   }

@@ -100,6 +100,8 @@ class GameObject final : public Object {
   /// A detached object for builders: it joins a scene when placed.
   static std::unique_ptr<GameObject> CreateDetached(std::string name);
   Component* AddComponentUnchecked(std::unique_ptr<Component> component);
+  /// The one way to change the parent: the transform keeps a link of its own.
+  void LinkParent(GameObject* parent);
   template <class F>
   void CollectInChildren(const TypeInfo& type, bool includeInactive, F&& add) const {
     if (!includeInactive && !activeInHierarchy_) return;

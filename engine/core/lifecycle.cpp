@@ -61,13 +61,12 @@ GameObject& ObjectLifecycle::Place(std::unique_ptr<GameObject> object, GameObjec
                                    Scene* scene) {
   DeliveryScope delivering;
   GameObject& placed = *object;
-  placed.transform().LocalChanged();  // a new parent means new world values
   if (parent) {
-    placed.parent_ = parent;
+    placed.LinkParent(parent);
     SetScene(placed, parent->scene_);
     parent->children_.push_back(std::move(object));
   } else {
-    placed.parent_ = nullptr;
+    placed.LinkParent(nullptr);
     SetScene(placed, scene);
     scene->roots_.push_back(std::move(object));
   }

@@ -9,13 +9,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
-
 struct Table {
-  std::vector<Slot> slots{Slot{}};  // index 0 is never handed out
   std::vector<uint32_t> free;
   size_t live = 0;
   std::thread::id mainThread;  ///< Set when the first object is added to an empty table.
@@ -26,42 +20,42 @@ Table& TheTable() {
   return table;
 }
 
+}  // namespace
+
 // Debug and sanitizer builds stop at the first use off the main thread: the table (and so every
 // Ref) is unsynchronised, and such a use is a race even when it happens to work.
-#ifdef NDEBUG
-void CheckThread(const Table&) {}
-#else
-void CheckThread(const Table& t) {
+#ifndef NDEBUG
+void ObjectTable::CheckThread() {
+  const Table& t = TheTable();
   if (t.live == 0 || std::this_thread::get_id() == t.mainThread) return;
   std::fputs("engine: an engine object or Ref was used off the main thread\n", stderr);
   std::abort();
 }
 #endif
 
-}  // namespace
-
 ObjectId ObjectTable::Add(Object* object) {
   Table& t = TheTable();
   if (t.live == 0) t.mainThread = std::this_thread::get_id();
-  CheckThread(t);
+  CheckThread();
+  if (slots_.empty()) slots_.push_back({});  // index 0 is never handed out
   uint32_t index;
   if (!t.free.empty()) {
     index = t.free.back();
     t.free.pop_back();
   } else {
-    index = static_cast<uint32_t>(t.slots.size());
-    t.slots.push_back({});
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.push_back({});
   }
-  t.slots[index].object = object;
+  slots_[index].object = object;
   ++t.live;
-  return {index, t.slots[index].generation};
+  return {index, slots_[index].generation};
 }
 
 void ObjectTable::Remove(ObjectId id) {
   Table& t = TheTable();
-  CheckThread(t);
-  if (id.index >= t.slots.size()) return;
-  Slot& slot = t.slots[id.index];
+  CheckThread();
+  if (id.index >= slots_.size()) return;
+  Slot& slot = slots_[id.index];
   if (slot.generation != id.generation || !slot.object) return;
   slot.object = nullptr;
   --t.live;
@@ -69,14 +63,6 @@ void ObjectTable::Remove(ObjectId id) {
   if (slot.generation == std::numeric_limits<uint32_t>::max()) return;
   ++slot.generation;
   t.free.push_back(id.index);
-}
-
-Object* ObjectTable::Find(ObjectId id) {
-  Table& t = TheTable();
-  CheckThread(t);
-  if (id.index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 size_t ObjectTable::LiveCount() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace engine {
 
@@ -27,9 +28,29 @@ class ObjectTable {
  public:
   static ObjectId Add(Object* object);
   static void Remove(ObjectId id);
-  /// The live object with this id, or null once it has been freed.
-  static Object* Find(ObjectId id);
+  /// The live object with this id, or null once it has been freed. Inline: every Ref read is
+  /// one.
+  static Object* Find(ObjectId id) {
+    CheckThread();
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
   static size_t LiveCount();
+
+ private:
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+#ifdef NDEBUG
+  static void CheckThread() {}
+#else
+  static void CheckThread();
+#endif
+  // Constant-initialised (empty until the first object), so it is usable before and after
+  // every other static. Index 0 is never handed out.
+  static constinit inline std::vector<Slot> slots_{};
 };
 
 }  // namespace engine

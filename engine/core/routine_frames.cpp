@@ -1,9 +1,7 @@
-#include <array>
-#include <memory>
 #include <new>
-#include <vector>
 
 #include "engine/core/routine.h"
+#include "engine/core/slab_pool_private.h"
 
 namespace engine::detail {
 
@@ -17,64 +15,19 @@ void FreeRoutineFrame(void* frame, std::size_t) noexcept {
 }
 #else
 namespace {
-
-constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 16;  // frames up to 1 KiB; larger ones use the heap
-constexpr std::size_t kSlabBytes = 64 * 1024;
-
-struct FreeFrame {
-  FreeFrame* next;
-};
-
-struct FramePool {
-  std::array<FreeFrame*, kClasses> free{};
-  std::vector<std::unique_ptr<std::byte[]> > slabs;
-  std::byte* cursor = nullptr;
-  std::size_t left = 0;
-};
-
-FramePool& Pool() {
-  static FramePool pool;
-  return pool;
+struct RoutineFrames;
+SlabPool& Pool() {
+  return LastingPool<RoutineFrames>();
 }
-
-std::size_t ClassOf(std::size_t size) {
-  return (size + kGranule - 1) / kGranule - 1;
-}
-
 }  // namespace
 
+// Frames of one routine function are one size, so routines started one after another are
+// resumed one after another in memory.
 void* AllocateRoutineFrame(std::size_t size) {
-  const std::size_t c = ClassOf(size);
-  if (c >= kClasses) return ::operator new(size);
-  FramePool& pool = Pool();
-  if (FreeFrame* frame = pool.free[c]) {
-    pool.free[c] = frame->next;
-    return frame;
-  }
-  const std::size_t bytes = (c + 1) * kGranule;
-  if (pool.left < bytes) {
-    // The tail of the previous slab is given up; slabs are kept for the run.
-    pool.slabs.push_back(std::make_unique<std::byte[]>(kSlabBytes));
-    pool.cursor = pool.slabs.back().get();
-    pool.left = kSlabBytes;
-  }
-  void* frame = pool.cursor;
-  pool.cursor += bytes;
-  pool.left -= bytes;
-  return frame;
+  return Pool().Allocate(size);
 }
-
 void FreeRoutineFrame(void* frame, std::size_t size) noexcept {
-  const std::size_t c = ClassOf(size);
-  if (c >= kClasses) {
-    ::operator delete(frame);
-    return;
-  }
-  FramePool& pool = Pool();
-  auto* f = static_cast<FreeFrame*>(frame);
-  f->next = pool.free[c];
-  pool.free[c] = f;
+  Pool().Free(frame, size);
 }
 #endif
 

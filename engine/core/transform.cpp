@@ -13,11 +13,6 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(Transform, "Engine.Transform")
 
-Transform* Transform::parent() const {
-  GameObject* p = gameObject().parent_;
-  return p ? &p->transform() : nullptr;
-}
-
 Transform& Transform::root() {
   Transform* t = this;
   while (Transform* p = t->parent())
@@ -91,30 +86,29 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
 }
 
-void Transform::MarkStale() const {
-  stale_ = true;
-  for (const auto& child : gameObject().children_)
-    child->transform().LocalChanged();
-}
-
-void Transform::Recompute() const {
-  if (localStale_) {
-    local_ = Matrix4x4::TRS(localPosition, localRotation, localScale);
-    localStale_ = false;
-  }
-  if (const Transform* p = parent()) {
+void Transform::Revalidate() const {
+  const Transform* p = parent_;
+  uint64_t parentStamp = 0;
+  if (p) {
     p->Refresh();
-    localToWorld_ = p->localToWorld_ * local_;
-  } else {
-    localToWorld_ = local_;
+    parentStamp = p->worldStamp_;
   }
-  derivedStale_ = true;
-  stale_ = false;
+  // Stamps are unique, so a new parent never matches the stamp of the old one.
+  if (localStale_ || parentStamp != composedFrom_) {
+    if (localStale_) {
+      local_ = Matrix4x4::TRS(localPosition, localRotation, localScale);
+      localStale_ = false;
+    }
+    localToWorld_ = p ? p->localToWorld_ * local_ : local_;
+    composedFrom_ = parentStamp;
+    worldStamp_ = ++lastStamp_;
+  }
+  checkedAt_ = epoch_;
 }
 
 void Transform::RefreshDerived() const {
   Refresh();
-  if (!derivedStale_) return;
+  if (derivedStamp_ == worldStamp_) return;
   if (const Transform* p = parent()) {
     p->RefreshDerived();
     worldRotation_ = p->worldRotation_ * localRotation.get();
@@ -123,7 +117,7 @@ void Transform::RefreshDerived() const {
     worldRotation_ = localRotation;
     worldScale_ = localScale;
   }
-  derivedStale_ = false;
+  derivedStamp_ = worldStamp_;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {

@@ -1,7 +1,9 @@
 // Transform: the first component of every game object: its place in the hierarchy and its
-// local position, rotation and scale. World values are cached: a change of a local value (or of
-// the parent) marks the transform and its subtree stale, and a read recomputes only what is
-// stale, so reading a world value of something that did not move costs the same at any depth.
+// local position, rotation and scale. World values are cached and stamped: a read checks its
+// parent's stamp against the one it was composed from and recomposes only when that or its own
+// local values changed. A change anywhere is a new hierarchy epoch; a transform checked in the
+// current epoch answers at once, so a read of something that did not move costs the same at
+// any depth, and a write costs the same however many descendants it has.
 #pragma once
 
 #include <memory>
@@ -26,7 +28,22 @@ class Transform final : public Component {
   const TypeInfo& GetType() const override { return StaticType(); }
   Transform() = default;
 
-  Transform* parent() const;
+ private:
+  // What every world read touches comes first, in as few cache lines as it fits: the link to
+  // the parent, the stamps, then the world matrix and the local one on lines of their own.
+  friend class GameObject;
+  Transform* parent_ = nullptr;        ///< Its object's parent's transform, kept in step by it.
+  mutable uint64_t checkedAt_ = 0;     ///< The epoch in which the chain was last checked.
+  mutable uint64_t worldStamp_ = 0;    ///< Names the current localToWorld_.
+  mutable uint64_t composedFrom_ = 0;  ///< The parent's stamp it was composed from (0: none).
+  mutable uint64_t derivedStamp_ = 0;  ///< The world stamp worldRotation_ and worldScale_ match.
+  mutable bool localStale_ = true;
+  alignas(64) mutable Matrix4x4 localToWorld_;
+  // TRS of the local values, kept while they stay: most pieces never move, their building does.
+  mutable Matrix4x4 local_;
+
+ public:
+  Transform* parent() const { return parent_; }
   /// The topmost ancestor (itself for a root).
   Transform& root();
   size_t childCount() const;
@@ -88,24 +105,21 @@ class Transform final : public Component {
     OwnValuesChanged();  // a reader may have written them
   }
 
-  /// Marks the world values of this transform and its subtree stale. Local writes and
-  /// reparenting call it; it stops at a subtree that is stale already.
-  void LocalChanged() const {
-    if (!stale_) MarkStale();
-  }
-  /// Its own local values changed: their matrix too, beside the world values.
+  /// Something in some hierarchy changed (a local value or a parent): every transform checks
+  /// its chain again at its next read. Reparenting calls it.
+  static void HierarchyChanged() { ++epoch_; }
+  /// Its own local values changed: their matrix and its world values must be composed again.
   void OwnValuesChanged() const {
     localStale_ = true;
-    LocalChanged();
+    HierarchyChanged();
   }
 
  private:
-  void MarkStale() const;
-  /// Brings the world values up to date, parents first.
+  /// Brings the world matrix up to date, parents first.
   void Refresh() const {
-    if (stale_) Recompute();
+    if (checkedAt_ != epoch_) Revalidate();
   }
-  void Recompute() const;
+  void Revalidate() const;
   /// Brings the world rotation and scale up to date too; they are composed only when read,
   /// since most reads want the matrix alone.
   void RefreshDerived() const;
@@ -113,15 +127,11 @@ class Transform final : public Component {
   /// The list that owns `go`: its parent's children or its scene's roots.
   static ChildList* OwningList(GameObject& go);
 
-  // TRS of the local values, kept while they stay: most pieces never move, their building does.
-  mutable Matrix4x4 local_;
-  mutable bool localStale_ = true;
-  // The world values, valid while not stale. A stale transform's descendants are stale too.
-  mutable Matrix4x4 localToWorld_;
+  static inline uint64_t epoch_ = 1;      ///< Moves on with every change to any hierarchy.
+  static inline uint64_t lastStamp_ = 0;  ///< Stamps are unique across all transforms.
+
   mutable Quaternion worldRotation_;
   mutable Vector3 worldScale_;
-  mutable bool stale_ = true;
-  mutable bool derivedStale_ = true;  ///< worldRotation_ and worldScale_ wait for a read
 };
 
 template <class T>

@@ -17,8 +17,12 @@ class MeshFilter : public Component {
   ENGINE_TYPE(MeshFilter, Component)
 
  public:
-  MeshFilter() = default;
+  MeshFilter() { ++assignments_; }
   ~MeshFilter() override;
+
+  /// Moves on whenever any filter is made, freed or given another mesh, so a renderer can keep
+  /// the mesh it found until then without asking its filter at every read.
+  static uint64_t assignments() { return assignments_; }
 
   Mesh* sharedMesh() const { return owned_ ? owned_.get() : mesh_.Get(); }
   void SetSharedMesh(Mesh* mesh);
@@ -31,9 +35,11 @@ class MeshFilter : public Component {
   template <class V>
   void Fields(V& v) {
     v("mesh", mesh_);
+    ++assignments_;  // a reader may have set it
   }
 
  private:
+  static inline uint64_t assignments_ = 0;
   Ref<Mesh> mesh_;
   std::unique_ptr<Mesh> owned_;
 };

@@ -17,8 +17,12 @@ MeshFilter* MeshRenderer::Filter() const {
 }
 
 Mesh* MeshRenderer::drawnMesh() const {
-  MeshFilter* filter = Filter();
-  return filter ? filter->sharedMesh() : nullptr;
+  if (meshFoundAt_ != MeshFilter::assignments()) {
+    MeshFilter* filter = Filter();
+    mesh_ = filter ? filter->sharedMesh() : nullptr;
+    meshFoundAt_ = MeshFilter::assignments();
+  }
+  return mesh_.Get();
 }
 
 Bounds MeshRenderer::localBounds() const {

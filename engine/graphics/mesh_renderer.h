@@ -28,6 +28,9 @@ class MeshRenderer : public Renderer {
  private:
   MeshFilter* Filter() const;
   mutable Ref<MeshFilter> filter_;
+  // The filter's mesh as last found, while no filter anywhere has changed since.
+  mutable Ref<Mesh> mesh_;
+  mutable uint64_t meshFoundAt_ = 0;
 };
 
 }  // namespace engine

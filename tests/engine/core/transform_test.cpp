@@ -1,3 +1,5 @@
+#include "engine/core/transform.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/json_utility.h"
 #include "engine/core/object.h"
-#include "engine/core/transform.h"
 #include "tests/engine/math/math_test_support.h"
 #include "tests/support/engine_fixture.h"
 
@@ -44,14 +45,18 @@ class TransformWorld : public testing_support::EngineFixture {
     return t.parent() ? Composed(*t.parent()) * local : local;
   }
 
+  static Quaternion ComposedRotation(const Transform& t) {
+    return t.parent() ? ComposedRotation(*t.parent()) * t.localRotation.get() : t.localRotation;
+  }
+
   static void ExpectMatches(const Transform& t) {
+    EXPECT_EQ(t.rotation(), ComposedRotation(t));
     const Matrix4x4 m = Composed(t);
     EXPECT_EQ(t.position(), m.GetPosition());
     EXPECT_EQ(t.localToWorldMatrix(), m);
     EXPECT_EQ(t.TransformPoint({1, 2, 3}), m.MultiplyPoint3x4({1, 2, 3}));
     EXPECT_EQ(t.InverseTransformPoint(m.MultiplyPoint3x4({1, 2, 3})), Vector3(1, 2, 3));
   }
-
 
  public:
   Transform* root = nullptr;
@@ -76,21 +81,56 @@ TEST_F(TransformWorld, EveryChangeReachesTheCachedValuesBelowIt) {
     std::function<void(TransformWorld&)> apply;
   };
   const std::vector<Case> cases = {
-      {"root moved", [](TransformWorld& w) { w.root->localPosition = {4, -1, 2}; }},
+      {"root moved",
+       [](TransformWorld& w) {
+         w.root->localPosition = {4, -1, 2};
+       }},
       {"root moved by +=", [](TransformWorld& w) { w.root->localPosition += Vector3(0, 3, 0); }},
-      {"root scaled", [](TransformWorld& w) { w.root->localScale = {1, 3, 0.5f}; }},
-      {"root rotated", [](TransformWorld& w) { w.root->localRotation = Quaternion::Euler({30, 0, 0}); }},
-      {"mid rotated", [](TransformWorld& w) { w.mid->Rotate({0, 0, 45}); }},
-      {"mid rotated in world", [](TransformWorld& w) { w.mid->Rotate({10, 0, 0}, engine::Space::World); }},
-      {"mid world position set", [](TransformWorld& w) { w.mid->SetPosition({7, 7, 7}); }},
+      {"root scaled",
+       [](TransformWorld& w) {
+         w.root->localScale = {1, 3, 0.5f};
+       }},
+      {"root rotated",
+       [](TransformWorld& w) {
+         w.root->localRotation = Quaternion::Euler({30, 0, 0});
+       }},
+      {"mid rotated",
+       [](TransformWorld& w) {
+         w.mid->Rotate({0, 0, 45});
+       }},
+      {"mid rotated in world",
+       [](TransformWorld& w) {
+         w.mid->Rotate({10, 0, 0}, engine::Space::World);
+       }},
+      {"mid world position set",
+       [](TransformWorld& w) {
+         w.mid->SetPosition({7, 7, 7});
+       }},
       {"mid world rotation set",
-       [](TransformWorld& w) { w.mid->SetRotation(Quaternion::Euler({0, 0, 30})); }},
-      {"mid translated", [](TransformWorld& w) { w.mid->Translate({1, 0, 0}); }},
-      {"mid looks at", [](TransformWorld& w) { w.mid->LookAt({0, 10, 0}); }},
-      {"leaf moved", [](TransformWorld& w) { w.leaf->localPosition = {0, 1, 0}; }},
+       [](TransformWorld& w) {
+         w.mid->SetRotation(Quaternion::Euler({0, 0, 30}));
+       }},
+      {"mid translated",
+       [](TransformWorld& w) {
+         w.mid->Translate({1, 0, 0});
+       }},
+      {"mid looks at",
+       [](TransformWorld& w) {
+         w.mid->LookAt({0, 10, 0});
+       }},
+      {"leaf moved",
+       [](TransformWorld& w) {
+         w.leaf->localPosition = {0, 1, 0};
+       }},
       {"mid under other, world kept", [](TransformWorld& w) { w.mid->SetParent(w.other); }},
       {"mid under other, local kept", [](TransformWorld& w) { w.mid->SetParent(w.other, false); }},
       {"mid to the root", [](TransformWorld& w) { w.mid->SetParent(nullptr, false); }},
+      {"the old parent moved after mid left it",
+       [](TransformWorld& w) {
+         w.mid->SetParent(nullptr, false);
+         (void)w.leaf->position();
+         w.root->localPosition = {0, -2, 0};
+       }},
       {"other moved after mid joined it",
        [](TransformWorld& w) {
          w.mid->SetParent(w.other, false);
@@ -103,7 +143,7 @@ TEST_F(TransformWorld, EveryChangeReachesTheCachedValuesBelowIt) {
     // Fill every cache first, so only invalidation can bring the new values.
     for (Transform* t : {root, mid, leaf, other}) {
       (void)t->position();
-      (void)t->localToWorldMatrix();
+      (void)t->rotation();
     }
     c.apply(*this);
     ExpectMatches(*leaf);
@@ -134,8 +174,7 @@ TEST_F(TransformWorld, ReadingAStaleChildBringsOnlyItsAncestorsUpToDate) {
 TEST_F(TransformWorld, ContentReadsMarkTheTransformStale) {
   (void)leaf->position();
   const auto before = leaf->position();
-  engine::JsonUtility::FromJsonOverwrite(R"({"localPosition": {"x": 3, "y": 0, "z": 0}})",
-                                         *leaf);
+  engine::JsonUtility::FromJsonOverwrite(R"({"localPosition": {"x": 3, "y": 0, "z": 0}})", *leaf);
   EXPECT_NE(leaf->position(), before);
   ExpectMatches(*leaf);
 }
@@ -165,9 +204,7 @@ TEST_F(Siblings, OrderStaysExactThroughRandomRemovalsMovesAndAdditions) {
   Transform& parent = GameObject::Create("Parent").transform();
   std::vector<GameObject*> model;
   int made = 0;
-  auto add = [&] {
-    model.push_back(&GameObject::Create("C" + std::to_string(made++), &parent));
-  };
+  auto add = [&] { model.push_back(&GameObject::Create("C" + std::to_string(made++), &parent)); };
   for (int i = 0; i < 300; ++i)
     add();
   std::mt19937 random(7);

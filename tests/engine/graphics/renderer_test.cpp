@@ -157,6 +157,38 @@ TEST_F(RendererTest, MeshFilterMakesItsOwnCopyOnFirstUse) {
   ExpectNear(renderer.bounds().size(), {1, 1, 1});
 }
 
+TEST_F(RendererTest, TheDrawnMeshFollowsEveryChangeOfTheFilter) {
+  // Boxes of distinct sizes name the mesh a renderer draws through its bounds.
+  auto box = [](float size) {
+    auto mesh = std::make_unique<engine::Mesh>();
+    mesh->SetVertices({{0, 0, 0}, {size, size, size}, {0, size, 0}});
+    return mesh;
+  };
+  auto two = box(2);
+  MeshRenderer& renderer = MakeRenderer();
+  engine::GameObject& go = renderer.gameObject();
+  auto size = [&] { return renderer.bounds().size().x; };
+  EXPECT_EQ(size(), 1);
+  go.GetComponent<engine::MeshFilter>()->SetSharedMesh(two.get());
+  EXPECT_EQ(size(), 2);
+  go.GetComponent<engine::MeshFilter>()->SetMesh(box(3));
+  EXPECT_EQ(size(), 3);
+  go.GetComponent<engine::MeshFilter>()->SetSharedMesh(cube_.get());
+  EXPECT_EQ(size(), 1);
+  two->SetVertices({{0, 0, 0}, {5, 5, 5}});  // another mesh's change is not this one's
+  EXPECT_EQ(size(), 1);
+  cube_->SetVertices({{0, 0, 0}, {4, 4, 4}});
+  EXPECT_EQ(size(), 4);
+  engine::Object::DestroyImmediate(go.GetComponent<engine::MeshFilter>());
+  EXPECT_EQ(size(), 0);
+  go.AddComponent<engine::MeshFilter>()->SetSharedMesh(two.get());
+  EXPECT_EQ(size(), 5);
+  EXPECT_EQ(renderer.drawnMesh(), two.get());
+  two.reset();
+  EXPECT_EQ(renderer.drawnMesh(), nullptr);
+  EXPECT_EQ(size(), 0);
+}
+
 TEST_F(RendererTest, EnabledRenderersOnActiveObjectsAreListed) {
   auto listed = [] {
     std::vector<engine::Renderer*> all;
