@@ -31,7 +31,8 @@ struct RunningRoutine {
   std::coroutine_handle<> nextFrameLeaf;
   uint32_t index = 0;
   uint32_t generation = 0;
-  bool finished = false;  ///< The routine's outermost coroutine ran to its end.
+  bool finished = false;       ///< The routine's outermost coroutine ran to its end.
+  bool stopRequested = false;  ///< Stopped during its step; ended once the step is back.
 };
 inline thread_local RunningRoutine* tRunningRoutine = nullptr;
 

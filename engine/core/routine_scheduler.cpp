@@ -94,10 +94,10 @@ bool RoutineScheduler::Alive(const Coroutine& c) const {
   return s.live && s.generation == c.generation;
 }
 
-bool RoutineScheduler::IsExecuting(uint32_t index) const {
-  for (const detail::RunningRoutine* r = detail::tRunningRoutine; r; r = r->outer)
-    if (r->scheduler == this && r->index == index) return true;
-  return false;
+detail::RunningRoutine* RoutineScheduler::Executing(uint32_t index) const {
+  for (detail::RunningRoutine* r = detail::tRunningRoutine; r; r = r->outer)
+    if (r->scheduler == this && r->index == index) return r;
+  return nullptr;
 }
 
 bool RoutineScheduler::IsRunning(const Coroutine& c) const {
@@ -113,8 +113,10 @@ size_t RoutineScheduler::CountOf(ObjectId owner) const {
 
 void RoutineScheduler::Stop(const Coroutine& c) {
   if (!Alive(c)) return;
-  if (IsExecuting(c.index)) {
-    slots_[c.index].stopRequested = true;  // its frame is executing; freed when it suspends
+  if (detail::RunningRoutine* running = Executing(c.index)) {
+    // Its frame is executing; freed when it suspends.
+    slots_[c.index].stopRequested = true;
+    running->stopRequested = true;
     return;
   }
   Free(c.index);
@@ -127,14 +129,17 @@ void RoutineScheduler::StopAll(ObjectId owner) {
   const std::vector<uint32_t> indices = it->second;
   for (const uint32_t i : indices) {
     if (!slots_[i].live || entries_[i].owner != owner) continue;
-    if (IsExecuting(i))
+    if (detail::RunningRoutine* running = Executing(i)) {
       slots_[i].stopRequested = true;
-    else
+      running->stopRequested = true;
+    } else {
       Free(i);
+    }
   }
 }
 
-void RoutineScheduler::Free(uint32_t index) {
+void RoutineScheduler::Free(uint32_t index, bool mayBeQueued) {
+  if (mayBeQueued) batchMayHoldEnded_ = queueMayHoldEnded_ = true;
   Slot& slot = slots_[index];
   Entry& e = entries_[index];
   Routine::Handle root = std::exchange(e.root, {});
@@ -212,18 +217,18 @@ bool RoutineScheduler::Suspend(std::coroutine_handle<> leaf, RoutineWait&& wait)
 }
 
 void RoutineScheduler::Resume(uint32_t index, std::coroutine_handle<> leaf) {
-  detail::RunningRoutine running{detail::tRunningRoutine,  this, {}, index,
-                                 slots_[index].generation, false};
+  detail::RunningRoutine running{detail::tRunningRoutine,  this,  {},   index,
+                                 slots_[index].generation, false, false};
   detail::tRunningRoutine = &running;
   leaf.resume();
   detail::tRunningRoutine = running.outer;
-  if (running.nextFrameLeaf && !slots_[index].stopRequested)
+  if (running.nextFrameLeaf && !running.stopRequested)
     nextFrameQueue_.push_back({running.nextFrameLeaf, index, running.generation});
   if (running.finished) {
     if (entries_[index].root.promise().exception) LogEnded(entries_[index]);
-    Free(index);
-  } else if (slots_[index].stopRequested) {
-    Free(index);
+    Free(index, false);
+  } else if (running.stopRequested) {
+    Free(index, false);
   }
 }
 
@@ -262,36 +267,57 @@ bool RoutineScheduler::Ready(uint32_t index, bool& failed) {
 void RoutineScheduler::BeginFrame() {
   nextFrameBatch_.clear();
   nextFrameBatch_.swap(nextFrameQueue_);
+  batchMayHoldEnded_ = queueMayHoldEnded_;
+  queueMayHoldEnded_ = false;
 }
 
 void RoutineScheduler::ResumeFrame() {
   // The hot loop: one running-routine record serves every resumption of the pass. A step that
-  // ends waiting for the next frame is queued here, right after it returns, so the queue keeps
-  // the order in which waits began; waits made meanwhile went to that queue too.
-  detail::RunningRoutine running{detail::tRunningRoutine, this, {}, 0, 0, false};
+  // ends waiting for the next frame is queued right after it returns, so the queue keeps the
+  // order in which waits began. While no other wait began since BeginFrame, the batch is
+  // rewritten in place as the next queue (the steady state, where it touches no second array);
+  // from the first such wait on, the rest goes behind it in nextFrameQueue_.
+  detail::RunningRoutine running{detail::tRunningRoutine, this, {}, 0, 0, false, false};
   detail::tRunningRoutine = &running;
-  nextFrameQueue_.reserve(nextFrameQueue_.size() + nextFrameBatch_.size());
-  for (const detail::FrameWait& w : nextFrameBatch_) {
-    const Slot& s = slots_[w.index];
-    if (!s.live || s.generation != w.generation || s.stopRequested) continue;
+  detail::FrameWait* const batch = nextFrameBatch_.data();
+  const size_t count = nextFrameBatch_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const detail::FrameWait w = batch[i];
+    if (batchMayHoldEnded_) [[unlikely]] {
+      const Slot& s = slots_[w.index];
+      if (!s.live || s.generation != w.generation || s.stopRequested) continue;
+    }
     running.index = w.index;
     running.generation = w.generation;
     running.finished = false;
+    running.stopRequested = false;
     running.nextFrameLeaf = {};
     w.leaf.resume();
-    if (running.nextFrameLeaf && !slots_[w.index].stopRequested) [[likely]] {
-      nextFrameQueue_.push_back({running.nextFrameLeaf, w.index, w.generation});
+    if (running.nextFrameLeaf && !running.stopRequested) [[likely]] {
+      const detail::FrameWait again{running.nextFrameLeaf, w.index, w.generation};
+      if (!nextFrameQueue_.empty()) [[unlikely]] {
+        nextFrameQueue_.push_back(again);
+      } else {
+        // Mostly the entry as it stands: left unwritten, its cache line stays clean.
+        if (kept != i || again.leaf != w.leaf) batch[kept] = again;
+        ++kept;
+      }
       continue;
     }
-    if (running.finished || slots_[w.index].stopRequested) [[unlikely]] {
+    if (running.finished || running.stopRequested) [[unlikely]] {
+      // Destructors of the frame's locals may start routines: they run outside this record.
       detail::tRunningRoutine = running.outer;
       if (running.finished && entries_[w.index].root.promise().exception)
         LogEnded(entries_[w.index]);
-      Free(w.index);
+      Free(w.index, false);
       detail::tRunningRoutine = &running;
     }
   }
   detail::tRunningRoutine = running.outer;
+  nextFrameBatch_.resize(kept);
+  nextFrameBatch_.insert(nextFrameBatch_.end(), nextFrameQueue_.begin(), nextFrameQueue_.end());
+  nextFrameQueue_.swap(nextFrameBatch_);
   nextFrameBatch_.clear();
 
   // Timers due now, in the order their waits began, merged with the polled conditions. Waits

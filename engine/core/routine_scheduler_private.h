@@ -72,9 +72,11 @@ class RoutineScheduler {
   };
 
   bool Alive(const Coroutine& c) const;
-  bool IsExecuting(uint32_t index) const;
+  /// The record of the routine at `index` if its step is executing on this thread.
+  detail::RunningRoutine* Executing(uint32_t index) const;
   void Resume(uint32_t index, std::coroutine_handle<> leaf);
-  void Free(uint32_t index);
+  /// `mayBeQueued`: false where the routine's step just ended, so no next-frame entry names it.
+  void Free(uint32_t index, bool mayBeQueued = true);
   void LogEnded(const Entry& e);
   /// False when not yet; `failed` when its condition threw (logged).
   bool Ready(uint32_t index, bool& failed);
@@ -90,6 +92,10 @@ class RoutineScheduler {
   std::vector<uint32_t> free_;
   size_t live_ = 0;
   std::vector<detail::FrameWait> nextFrameQueue_, nextFrameBatch_;
+  // Whether the batch or the queue may hold entries of routines ended since they were queued.
+  // Without, the routine phase resumes entries without looking at their slots.
+  bool batchMayHoldEnded_ = false;
+  bool queueMayHoldEnded_ = false;
   std::vector<Coroutine> endOfFrameQueue_, fixedQueue_;
   // Timed waits sleep in timer queues (scaled and real time); only condition waits are polled.
   // Every wait of the routine phase gets an order number when it begins: due timers and polled

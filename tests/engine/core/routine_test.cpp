@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -148,6 +150,66 @@ TEST_F(Routines, RoutineThatEndsInItsFirstStepGivesANullHandle) {
   EXPECT_FALSE(host.StartCoroutine(StepsThenEnds(0)));
   EXPECT_THAT(TakeSteps(), ElementsAre("0 begins", "0 ends"));
   EXPECT_EQ(Running(), 0u);
+}
+
+/// Named routines for the ordering tests. Each marks its name at every step, then runs the
+/// action given for "<frame> <name>", ends if told so, and else waits for the next frame.
+struct Cast {
+  RoutineHost* host = nullptr;
+  std::map<std::string, Coroutine> handles;
+  std::map<std::string, std::function<void()>> actions;
+  std::set<std::string> ends;
+  void Start(const std::string& name);
+  void Stop(const std::string& name) { host->StopCoroutine(handles.at(name)); }
+};
+
+Routine Actor(Cast* cast, std::string name) {
+  for (;;) {
+    Mark(name);
+    const std::string key = std::to_string(engine::Time::frameCount()) + " " + name;
+    if (auto it = cast->actions.find(key); it != cast->actions.end()) it->second();
+    if (cast->ends.count(key)) co_return;
+    co_await engine::NextFrame{};
+  }
+}
+
+void Cast::Start(const std::string& name) {
+  handles[name] = host->StartCoroutine(Actor(this, name));
+}
+
+TEST_F(Routines, NextFrameWaitsResumeInTheOrderTheirWaitsBegan) {
+  RoutineHost& host = MakeHost();
+  Cast cast{&host, {}, {}, {}};
+  // Frame 2: E starts in Update, before the routine phase; D starts inside B's step, so its
+  // wait begins before B's. Frame 3: Z ends between routines that go on. Frame 4: F starts
+  // inside B's step, the first wait of that phase not made by a resumed routine. Frame 6: A
+  // stops C, which has not run yet; D stops E, which already waits again, and starts G, which
+  // may take E's slot.
+  cast.actions = {
+      {"2 B", [&] { cast.Start("D"); }},
+      {"4 B", [&] { cast.Start("F"); }},
+      {"6 A", [&] { cast.Stop("C"); }},
+      {"6 D",
+       [&] {
+         cast.Stop("E");
+         cast.Start("G");
+       }},
+  };
+  cast.ends = {"3 Z"};
+  for (const char* name : {"A", "Z", "B", "C"})
+    cast.Start(name);
+  StepFrames(1);
+  host.onNextUpdate = [&](RoutineHost&) { cast.Start("E"); };
+  StepFrames(6);
+  EXPECT_THAT(TakeSteps(), ElementsAre("0 A", "0 Z", "0 B", "0 C",                //
+                                       "1 A", "1 Z", "1 B", "1 C",                //
+                                       "2 E", "2 A", "2 Z", "2 B", "2 D", "2 C",  //
+                                       "3 E", "3 A", "3 Z", "3 D", "3 B", "3 C",  //
+                                       "4 E", "4 A", "4 D", "4 B", "4 F", "4 C",  //
+                                       "5 E", "5 A", "5 D", "5 F", "5 B", "5 C",  //
+                                       "6 E", "6 A", "6 D", "6 G", "6 F", "6 B",  //
+                                       "7 A", "7 G", "7 D", "7 F", "7 B"));
+  EXPECT_EQ(Running(), 5u);
 }
 
 struct PhaseCase {
