@@ -120,11 +120,6 @@ void Transform::RefreshDerived() const {
   derivedStamp_ = worldStamp_;
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-  Refresh();
-  return localToWorld_;
-}
-
 Vector3 Transform::position() const {
   Refresh();
   return localToWorld_.GetPosition();

@@ -94,7 +94,10 @@ class Transform final : public Component {
   void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3::up);
 
   /// Local space to world space: the parent's matrix times TRS of the local values.
-  const Matrix4x4& localToWorldMatrix() const;
+  const Matrix4x4& localToWorldMatrix() const {
+    Refresh();
+    return localToWorld_;
+  }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
   template <class V>

@@ -4,7 +4,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
-#include "engine/graphics/transform_matrix_private.h"
 
 ENGINE_REGISTER_TYPE(engine::Renderer, "Engine.Renderer")
 
@@ -59,8 +58,7 @@ void Renderer::OnDisable() {
 }
 
 Bounds Renderer::bounds() const {
-  return graphics_detail::TransformBounds(graphics_detail::LocalToWorldMatrix(transform()),
-                                          localBounds());
+  return localBounds().TransformedBy(transform().localToWorldMatrix());
 }
 
 void Renderer::EnsureSlot(int index) {
