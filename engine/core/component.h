@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/transform_node.h"
 
 namespace engine {
 
@@ -20,7 +21,10 @@ class Component : public Object {
   const TypeInfo& GetType() const override { return StaticType(); }
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const { return *transform_; }
+  Transform& transform() const { return node_->owner(); }
+  /// Its object's world matrix and what keeps it valid, for passes over many objects: reading
+  /// it visits neither this object nor its transform.
+  const TransformNode& transformNode() const { return *node_; }
   /// Position in creation order across the run.
   uint64_t creationOrder() const { return creationOrder_; }
 
@@ -39,9 +43,9 @@ class Component : public Object {
 
  private:
   friend class GameObject;
-  // Its object's transform, kept here, first, so that it shares the cache line of the object's
-  // header: world reads are the hot path.
-  Transform* transform_ = nullptr;
+  // Its object's transform's node, kept here, first, so that it shares the cache line of the
+  // object's header: world reads are the hot path.
+  TransformNode* node_ = nullptr;
   GameObject* gameObject_ = nullptr;
   uint64_t creationOrder_;
 };

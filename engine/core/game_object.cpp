@@ -49,13 +49,13 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::LinkParent(GameObject* parent) {
   parent_ = parent;
-  transform_->parent_ = parent ? parent->transform_ : nullptr;
-  Transform::HierarchyChanged();  // a new parent means new world values
+  transform_->node_->parent_ = parent ? parent->transform_->node_.get() : nullptr;
+  TransformNode::HierarchyChanged();  // a new parent means new world values
 }
 
 Component* GameObject::AddComponentUnchecked(std::unique_ptr<Component> component) {
   component->gameObject_ = this;
-  component->transform_ = transform_;
+  component->node_ = transform_->node_.get();
   if (component->name().empty()) component->SetName(name());
   components_.push_back(std::move(component));
   return components_.back().get();

@@ -43,4 +43,25 @@ SlabPool& LastingPool() {
   return *pool;
 }
 
+// The allocation functions of pooled types. Under AddressSanitizer every block is its own heap
+// allocation (aligned as the slabs align), so a use after free is still caught.
+template <class Tag>
+void* PooledNew(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+  return ::operator new (size, std::align_val_t{SlabPool::kGranule});
+#else
+  return LastingPool<Tag>().Allocate(size);
+#endif
+}
+
+template <class Tag>
+void PooledDelete(void* block, std::size_t size) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+  (void)size;
+  ::operator delete (block, std::align_val_t{SlabPool::kGranule});
+#else
+  LastingPool<Tag>().Free(block, size);
+#endif
+}
+
 }  // namespace engine::detail

@@ -13,6 +13,9 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(Transform, "Engine.Transform")
 
+Transform::Transform() : node_(std::make_unique<TransformNode>(*this)) {}
+Transform::~Transform() = default;
+
 Transform& Transform::root() {
   Transform* t = this;
   while (Transform* p = t->parent())
@@ -86,29 +89,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
 }
 
-void Transform::Revalidate() const {
-  const Transform* p = parent_;
-  uint64_t parentStamp = 0;
-  if (p) {
-    p->Refresh();
-    parentStamp = p->worldStamp_;
-  }
-  // Stamps are unique, so a new parent never matches the stamp of the old one.
-  if (localStale_ || parentStamp != composedFrom_) {
-    if (localStale_) {
-      local_ = Matrix4x4::TRS(localPosition, localRotation, localScale);
-      localStale_ = false;
-    }
-    localToWorld_ = p ? p->localToWorld_ * local_ : local_;
-    composedFrom_ = parentStamp;
-    worldStamp_ = ++lastStamp_;
-  }
-  checkedAt_ = epoch_;
-}
-
 void Transform::RefreshDerived() const {
-  Refresh();
-  if (derivedStamp_ == worldStamp_) return;
+  const uint64_t stamp = node_->stamp();
+  if (derivedStamp_ == stamp) return;
   if (const Transform* p = parent()) {
     p->RefreshDerived();
     worldRotation_ = p->worldRotation_ * localRotation.get();
@@ -117,12 +100,11 @@ void Transform::RefreshDerived() const {
     worldRotation_ = localRotation;
     worldScale_ = localScale;
   }
-  derivedStamp_ = worldStamp_;
+  derivedStamp_ = stamp;
 }
 
 Vector3 Transform::position() const {
-  Refresh();
-  return localToWorld_.GetPosition();
+  return localToWorldMatrix().GetPosition();
 }
 
 void Transform::SetPosition(const Vector3& world) {
@@ -169,13 +151,12 @@ Vector3 Transform::up() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-  Refresh();
-  return localToWorld_.MultiplyPoint3x4(local);
+  return localToWorldMatrix().MultiplyPoint3x4(local);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  Refresh();
-  if (localToWorld_.determinant() != 0.0f) return localToWorld_.inverse().MultiplyPoint3x4(world);
+  const Matrix4x4& m = localToWorldMatrix();
+  if (m.determinant() != 0.0f) return m.inverse().MultiplyPoint3x4(world);
   // A zero scale flattens an axis: that coordinate reads 0, the others stay exact.
   const Vector3 s = lossyScale();
   const Vector3 v = Quaternion::Inverse(rotation()) * (world - position());

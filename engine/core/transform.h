@@ -1,9 +1,6 @@
 // Transform: the first component of every game object: its place in the hierarchy and its
-// local position, rotation and scale. World values are cached and stamped: a read checks its
-// parent's stamp against the one it was composed from and recomposes only when that or its own
-// local values changed. A change anywhere is a new hierarchy epoch; a transform checked in the
-// current epoch answers at once, so a read of something that did not move costs the same at
-// any depth, and a write costs the same however many descendants it has.
+// local position, rotation and scale. Its world matrix lives in its TransformNode, which keeps
+// it valid; world rotation and scale are composed here, only when read.
 #pragma once
 
 #include <memory>
@@ -12,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/local_value.h"
 #include "engine/core/space.h"
+#include "engine/core/transform_node.h"
 #include "engine/math/matrix4x4.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/vector3.h"
@@ -26,24 +24,16 @@ class Transform final : public Component {
   using Super = Component;
   static const TypeInfo& StaticType();
   const TypeInfo& GetType() const override { return StaticType(); }
-  Transform() = default;
+  Transform();
+  ~Transform() override;
 
  private:
-  // What every world read touches comes first, in as few cache lines as it fits: the link to
-  // the parent, the stamps, then the world matrix and the local one on lines of their own.
   friend class GameObject;
-  Transform* parent_ = nullptr;        ///< Its object's parent's transform, kept in step by it.
-  mutable uint64_t checkedAt_ = 0;     ///< The epoch in which the chain was last checked.
-  mutable uint64_t worldStamp_ = 0;    ///< Names the current localToWorld_.
-  mutable uint64_t composedFrom_ = 0;  ///< The parent's stamp it was composed from (0: none).
-  mutable uint64_t derivedStamp_ = 0;  ///< The world stamp worldRotation_ and worldScale_ match.
-  mutable bool localStale_ = true;
-  alignas(64) mutable Matrix4x4 localToWorld_;
-  // TRS of the local values, kept while they stay: most pieces never move, their building does.
-  mutable Matrix4x4 local_;
+  // First, on the line after the object's header: every world read goes through it.
+  std::unique_ptr<TransformNode> node_;
 
  public:
-  Transform* parent() const { return parent_; }
+  Transform* parent() const { return node_->parent() ? &node_->parent()->owner() : nullptr; }
   /// The topmost ancestor (itself for a root).
   Transform& root();
   size_t childCount() const;
@@ -94,10 +84,7 @@ class Transform final : public Component {
   void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3::up);
 
   /// Local space to world space: the parent's matrix times TRS of the local values.
-  const Matrix4x4& localToWorldMatrix() const {
-    Refresh();
-    return localToWorld_;
-  }
+  const Matrix4x4& localToWorldMatrix() const { return node_->localToWorld(); }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
   template <class V>
@@ -108,21 +95,10 @@ class Transform final : public Component {
     OwnValuesChanged();  // a reader may have written them
   }
 
-  /// Something in some hierarchy changed (a local value or a parent): every transform checks
-  /// its chain again at its next read. Reparenting calls it.
-  static void HierarchyChanged() { ++epoch_; }
   /// Its own local values changed: their matrix and its world values must be composed again.
-  void OwnValuesChanged() const {
-    localStale_ = true;
-    HierarchyChanged();
-  }
+  void OwnValuesChanged() const { node_->LocalChanged(); }
 
  private:
-  /// Brings the world matrix up to date, parents first.
-  void Refresh() const {
-    if (checkedAt_ != epoch_) Revalidate();
-  }
-  void Revalidate() const;
   /// Brings the world rotation and scale up to date too; they are composed only when read,
   /// since most reads want the matrix alone.
   void RefreshDerived() const;
@@ -130,9 +106,7 @@ class Transform final : public Component {
   /// The list that owns `go`: its parent's children or its scene's roots.
   static ChildList* OwningList(GameObject& go);
 
-  static inline uint64_t epoch_ = 1;      ///< Moves on with every change to any hierarchy.
-  static inline uint64_t lastStamp_ = 0;  ///< Stamps are unique across all transforms.
-
+  mutable uint64_t derivedStamp_ = 0;  ///< The world stamp worldRotation_ and worldScale_ match.
   mutable Quaternion worldRotation_;
   mutable Vector3 worldScale_;
 };

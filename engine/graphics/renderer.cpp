@@ -58,7 +58,7 @@ void Renderer::OnDisable() {
 }
 
 Bounds Renderer::bounds() const {
-  return localBounds().TransformedBy(transform().localToWorldMatrix());
+  return localBounds().TransformedBy(transformNode().localToWorld());
 }
 
 void Renderer::EnsureSlot(int index) {

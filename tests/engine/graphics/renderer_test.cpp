@@ -129,6 +129,12 @@ TEST_F(RendererTest, WorldBoundsFollowTheTransformChain) {
   const Bounds b = renderer.bounds();
   ExpectNear(b.center, {11, 0, 0});
   ExpectNear(b.size(), {1, 3, 2});
+  // Out from under the parent, keeping its local values: only its own are left.
+  renderer.transform().SetParent(nullptr, false);
+  ExpectNear(renderer.bounds().center, {0, 0, 1});
+  ExpectNear(renderer.bounds().size(), {1, 3, 1});
+  renderer.transform().SetParent(&parent.transform(), false);
+  ExpectNear(renderer.bounds().center, {11, 0, 0});
   // Turning 45 about y makes a unit square's footprint sqrt 2 wide.
   auto& single = engine::GameObject::Create("Turned");
   single.transform().localRotation = engine::Quaternion::Euler(0, 45, 0);
