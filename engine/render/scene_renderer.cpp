@@ -73,14 +73,6 @@ GpuMesh::Data SquareData() {
   return data;
 }
 
-Matrix4x4 WorldMatrix(const Transform& transform) {
-  Matrix4x4 m =
-      Matrix4x4::TRS(transform.localPosition, transform.localRotation, transform.localScale);
-  for (const Transform* p = transform.parent(); p; p = p->parent())
-    m = Matrix4x4::TRS(p->localPosition, p->localRotation, p->localScale) * m;
-  return m;
-}
-
 // The six planes of a view-projection matrix (a x + b y + c z + d >= 0 inside).
 struct Frustum {
   std::array<Vector4, 6> planes;
@@ -584,7 +576,7 @@ void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRende
     const uint32_t variant = colourOnly ? 0 : ri + 1;
     const Vector3 centre = view.MultiplyPoint3x4(bounds.center);
     const float depth01 = (-centre.z - nearPlane) / range;
-    const Matrix4x4 model = WorldMatrix(renderer.transform());
+    const Matrix4x4& model = renderer.transformNode().localToWorld();
     for (uint32_t s = 0; s < gpu->subMeshCount(); ++s) {
       if (gpu->subMesh(s).indexCount == 0) continue;
       const int slot = std::min<int>(static_cast<int>(s), renderer.materialCount() - 1);
