@@ -1,8 +1,9 @@
 // Conversions between the engine's math types and glm's, for code that hands the heavy lifting
-// (inverses, matrix-to-rotation) to glm. Only layouts change: glm's matrices are indexed
-// [column][row] and its quaternion constructor takes w first, so never copy by position.
+// (products, inverses, matrix-to-rotation) to glm. Matrices share glm's layout and convert as a
+// whole; glm's quaternion constructor takes w first, so quaternions go field by field.
 #pragma once
 
+#include <bit>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -33,12 +34,12 @@ inline glm::quat ToGlm(const Quaternion& q) {
   return result;
 }
 
+// Both matrices are sixteen floats, column by column, so a matrix converts as a whole; element
+// by element it cost more than the product it fed.
+static_assert(sizeof(Matrix4x4) == sizeof(glm::mat4));
+
 inline glm::mat4 ToGlm(const Matrix4x4& m) {
-  glm::mat4 result;
-  for (int column = 0; column < 4; ++column)
-    for (int row = 0; row < 4; ++row)
-      result[column][row] = m(row, column);
-  return result;
+  return std::bit_cast<glm::mat4>(m);
 }
 
 inline Vector2 FromGlm(const glm::vec2& v) {
@@ -55,11 +56,7 @@ inline Quaternion FromGlm(const glm::quat& q) {
 }
 
 inline Matrix4x4 FromGlm(const glm::mat4& m) {
-  Matrix4x4 result;
-  for (int column = 0; column < 4; ++column)
-    for (int row = 0; row < 4; ++row)
-      result(row, column) = m[column][row];
-  return result;
+  return std::bit_cast<Matrix4x4>(m);
 }
 
 }  // namespace engine
