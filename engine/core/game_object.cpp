@@ -18,6 +18,7 @@ GameObject::GameObject(std::string name) {
   auto transform = std::make_unique<Transform>();
   transform->SetName(this->name());
   transform_ = transform.get();
+  transformNode_ = std::make_unique<TransformNode>(*transform);
   AddComponentUnchecked(std::move(transform));
 }
 
@@ -49,13 +50,13 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::LinkParent(GameObject* parent) {
   parent_ = parent;
-  transform_->node_->parent_ = parent ? parent->transform_->node_.get() : nullptr;
+  transformNode_->parent_ = parent ? parent->transformNode_.get() : nullptr;
   TransformNode::HierarchyChanged();  // a new parent means new world values
 }
 
 Component* GameObject::AddComponentUnchecked(std::unique_ptr<Component> component) {
   component->gameObject_ = this;
-  component->node_ = transform_->node_.get();
+  component->node_ = transformNode_.get();
   if (component->name().empty()) component->SetName(name());
   components_.push_back(std::move(component));
   return components_.back().get();

@@ -112,6 +112,7 @@ class GameObject final : public Object {
   }
 
   Transform* transform_ = nullptr;
+  std::unique_ptr<TransformNode> transformNode_;  ///< Outlives every component, as the transform.
   std::vector<std::unique_ptr<Component>> components_;
   ChildList children_;
   GameObject* parent_ = nullptr;

@@ -13,9 +13,6 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(Transform, "Engine.Transform")
 
-Transform::Transform() : node_(std::make_unique<TransformNode>(*this)) {}
-Transform::~Transform() = default;
-
 Transform& Transform::root() {
   Transform* t = this;
   while (Transform* p = t->parent())
@@ -90,7 +87,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 void Transform::RefreshDerived() const {
-  const uint64_t stamp = node_->stamp();
+  const uint64_t stamp = transformNode().stamp();
   if (derivedStamp_ == stamp) return;
   if (const Transform* p = parent()) {
     p->RefreshDerived();

@@ -1,6 +1,7 @@
 // Transform: the first component of every game object: its place in the hierarchy and its
-// local position, rotation and scale. Its world matrix lives in its TransformNode, which keeps
-// it valid; world rotation and scale are composed here, only when read.
+// local position, rotation and scale. Its world matrix lives in its TransformNode (owned by the
+// object, like the transform itself), which keeps it valid; world rotation and scale are
+// composed here, only when read.
 #pragma once
 
 #include <memory>
@@ -24,16 +25,12 @@ class Transform final : public Component {
   using Super = Component;
   static const TypeInfo& StaticType();
   const TypeInfo& GetType() const override { return StaticType(); }
-  Transform();
-  ~Transform() override;
+  Transform() = default;
 
- private:
-  friend class GameObject;
-  // First, on the line after the object's header: every world read goes through it.
-  std::unique_ptr<TransformNode> node_;
-
- public:
-  Transform* parent() const { return node_->parent() ? &node_->parent()->owner() : nullptr; }
+  Transform* parent() const {
+    TransformNode* p = transformNode().parent();
+    return p ? &p->owner() : nullptr;
+  }
   /// The topmost ancestor (itself for a root).
   Transform& root();
   size_t childCount() const;
@@ -84,7 +81,7 @@ class Transform final : public Component {
   void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3::up);
 
   /// Local space to world space: the parent's matrix times TRS of the local values.
-  const Matrix4x4& localToWorldMatrix() const { return node_->localToWorld(); }
+  const Matrix4x4& localToWorldMatrix() const { return transformNode().localToWorld(); }
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
   template <class V>
@@ -96,7 +93,7 @@ class Transform final : public Component {
   }
 
   /// Its own local values changed: their matrix and its world values must be composed again.
-  void OwnValuesChanged() const { node_->LocalChanged(); }
+  void OwnValuesChanged() const { transformNode().LocalChanged(); }
 
  private:
   /// Brings the world rotation and scale up to date too; they are composed only when read,

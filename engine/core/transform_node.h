@@ -45,7 +45,7 @@ class TransformNode {
   /// Something in some hierarchy changed: every node checks its chain at its next read.
   static void HierarchyChanged() { ++epoch_; }
   /// The owner's local values changed.
-  void LocalChanged() {
+  void LocalChanged() const {
     localStale_ = true;
     HierarchyChanged();
   }
