@@ -1,6 +1,7 @@
 // Frame dispatch: Engine::Step over 10,000 active behaviours that override Update and 10,000
 // routines waiting on NextFrame, against a plain loop making the same virtual calls and
-// resuming as many bare coroutines. The engine should stay within 2x of the plain loop.
+// resuming as many bare coroutines. Goals: the whole frame within 1.5x of the plain loop, and
+// routines alone within 2x of the bare resumes.
 // The plain loop runs twice: with its coroutine frames allocated between the objects, as a
 // game allocates routines (the like-for-like case), and with them all allocated in a row after
 // the objects, which no engine keeping routines beside their owners can match in cache misses.

@@ -29,15 +29,19 @@ class BehaviourList {
   void ForEach(F&& visit) {
     if (holes_ > 0 && visiting_ == 0) Compact();
     ++visiting_;
+    // Nothing reallocates the array during a visit: additions wait, removals leave holes.
+    Behaviour* const* const items = items_.data();
     const size_t n = items_.size();
     for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = items_[i];
-      if (b) visit(b);
+      // Behaviours lie far apart: fetching the ones ahead overlaps their cache misses.
+      if (i + kFetchAhead < n) __builtin_prefetch(items[i + kFetchAhead]);
+      if (Behaviour* b = items[i]) visit(b);
     }
     if (--visiting_ == 0) Settle();
   }
 
  private:
+  static constexpr size_t kFetchAhead = 8;
   struct Pending {
     Key key;
     Behaviour* behaviour;

@@ -139,7 +139,7 @@ void RoutineScheduler::StopAll(ObjectId owner) {
 }
 
 void RoutineScheduler::Free(uint32_t index, bool mayBeQueued) {
-  if (mayBeQueued) batchMayHoldEnded_ = queueMayHoldEnded_ = true;
+  if (mayBeQueued) batchMayHoldEnded_ = queueMayHoldEnded_ = phaseDisturbed_ = true;
   Slot& slot = slots_[index];
   Entry& e = entries_[index];
   Routine::Handle root = std::exchange(e.root, {});
@@ -182,6 +182,7 @@ bool RoutineScheduler::SuspendOn(std::coroutine_handle<> leaf, RoutineWait::Kind
   if (!running || running->scheduler != this) return false;
   if (kind == RoutineWait::Kind::NextFrame) {
     nextFrameQueue_.push_back({leaf, running->index, running->generation});
+    phaseDisturbed_ = true;
     return true;
   }
   Entry& e = entries_[running->index];
@@ -222,8 +223,10 @@ void RoutineScheduler::Resume(uint32_t index, std::coroutine_handle<> leaf) {
   detail::tRunningRoutine = &running;
   leaf.resume();
   detail::tRunningRoutine = running.outer;
-  if (running.nextFrameLeaf && !running.stopRequested)
+  if (running.nextFrameLeaf && !running.stopRequested) {
     nextFrameQueue_.push_back({running.nextFrameLeaf, index, running.generation});
+    phaseDisturbed_ = true;
+  }
   if (running.finished) {
     if (entries_[index].root.promise().exception) LogEnded(entries_[index]);
     Free(index, false);
@@ -281,9 +284,29 @@ void RoutineScheduler::ResumeFrame() {
   detail::tRunningRoutine = &running;
   detail::FrameWait* const batch = nextFrameBatch_.data();
   const size_t count = nextFrameBatch_.size();
+  size_t i = 0;
   size_t kept = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const detail::FrameWait w = batch[i];
+  phaseDisturbed_ = batchMayHoldEnded_ || !nextFrameQueue_.empty();
+  if (!phaseDisturbed_) {
+    // The steady state, while it lasts: each routine waits again from the same coroutine and
+    // nothing else touches the queues, so every entry stands as it is and nothing is written.
+    for (; i < count; ++i) {
+      const detail::FrameWait& w = batch[i];
+      running.index = w.index;
+      running.generation = w.generation;
+      running.nextFrameLeaf = {};
+      w.leaf.resume();
+      if (running.nextFrameLeaf != w.leaf || running.finished || running.stopRequested ||
+          phaseDisturbed_) [[unlikely]] {
+        AfterFrameStep(running, w, batch, kept);
+        ++i;
+        break;
+      }
+      ++kept;
+    }
+  }
+  for (; i < count; ++i) {
+    const detail::FrameWait& w = batch[i];
     if (batchMayHoldEnded_) [[unlikely]] {
       const Slot& s = slots_[w.index];
       if (!s.live || s.generation != w.generation || s.stopRequested) continue;
@@ -294,25 +317,7 @@ void RoutineScheduler::ResumeFrame() {
     running.stopRequested = false;
     running.nextFrameLeaf = {};
     w.leaf.resume();
-    if (running.nextFrameLeaf && !running.stopRequested) [[likely]] {
-      const detail::FrameWait again{running.nextFrameLeaf, w.index, w.generation};
-      if (!nextFrameQueue_.empty()) [[unlikely]] {
-        nextFrameQueue_.push_back(again);
-      } else {
-        // Mostly the entry as it stands: left unwritten, its cache line stays clean.
-        if (kept != i || again.leaf != w.leaf) batch[kept] = again;
-        ++kept;
-      }
-      continue;
-    }
-    if (running.finished || running.stopRequested) [[unlikely]] {
-      // Destructors of the frame's locals may start routines: they run outside this record.
-      detail::tRunningRoutine = running.outer;
-      if (running.finished && entries_[w.index].root.promise().exception)
-        LogEnded(entries_[w.index]);
-      Free(w.index, false);
-      detail::tRunningRoutine = &running;
-    }
+    AfterFrameStep(running, w, batch, kept);
   }
   detail::tRunningRoutine = running.outer;
   nextFrameBatch_.resize(kept);
@@ -352,6 +357,25 @@ void RoutineScheduler::ResumeFrame() {
     // Older waits stay ahead of the ones added during this pass.
     kept_.insert(kept_.end(), polled_.begin(), polled_.end());
     polled_.swap(kept_);
+  }
+}
+
+void RoutineScheduler::AfterFrameStep(detail::RunningRoutine& running, const detail::FrameWait& w,
+                                      detail::FrameWait* batch, size_t& kept) {
+  if (running.nextFrameLeaf && !running.stopRequested) {
+    const detail::FrameWait again{running.nextFrameLeaf, w.index, w.generation};
+    if (nextFrameQueue_.empty())
+      batch[kept++] = again;
+    else
+      nextFrameQueue_.push_back(again);
+    return;
+  }
+  if (running.finished || running.stopRequested) {
+    // Destructors of the frame's locals may start routines: they run outside this record.
+    detail::tRunningRoutine = running.outer;
+    if (running.finished && entries_[w.index].root.promise().exception) LogEnded(entries_[w.index]);
+    Free(w.index, false);
+    detail::tRunningRoutine = &running;
   }
 }
 

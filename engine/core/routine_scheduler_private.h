@@ -80,6 +80,9 @@ class RoutineScheduler {
   void LogEnded(const Entry& e);
   /// False when not yet; `failed` when its condition threw (logged).
   bool Ready(uint32_t index, bool& failed);
+  /// Queues or frees the routine of batch entry `w` once its step in the routine phase is back.
+  void AfterFrameStep(detail::RunningRoutine& running, const detail::FrameWait& w,
+                      detail::FrameWait* batch, size_t& kept);
   void ResumeAll(std::vector<Coroutine>& queue);
   /// Moves the due timers of `timers` to due_, keeping those whose wait began this frame.
   void TakeDue(TimerQueue<Coroutine>& timers, double now);
@@ -96,6 +99,9 @@ class RoutineScheduler {
   // Without, the routine phase resumes entries without looking at their slots.
   bool batchMayHoldEnded_ = false;
   bool queueMayHoldEnded_ = false;
+  /// Set during the routine phase once a routine ended or a wait joined the queue other than by
+  /// a resumed step: from then on the phase takes the general path.
+  bool phaseDisturbed_ = false;
   std::vector<Coroutine> endOfFrameQueue_, fixedQueue_;
   // Timed waits sleep in timer queues (scaled and real time); only condition waits are polled.
   // Every wait of the routine phase gets an order number when it begins: due timers and polled
