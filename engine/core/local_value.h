@@ -1,7 +1,8 @@
 // LocalValue: a transform's local position, rotation or scale. It reads like the plain value
 // (it converts to it, and `->` reaches its members), and every write goes through the transform,
-// which marks its world values and those of its descendants stale. Members cannot be written one
-// by one (`localPosition.x = 1` does not compile): assign a whole value instead.
+// so that its world values and those of its descendants are composed again at their next read.
+// Members cannot be written one by one (`localPosition.x = 1` does not compile): assign a whole
+// value instead.
 #pragma once
 
 #include <utility>
@@ -35,7 +36,7 @@ class LocalValue {
     return *this = value_ * d;
   }
 
-  /// For field visitors: the plain value, which the transform marks stale after the visit.
+  /// For field visitors: the plain value, which the transform counts as changed after the visit.
   T& raw() { return value_; }
 
  private:
