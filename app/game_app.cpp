@@ -18,7 +18,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/storage.h"
 #include "engine/log/log.h"
-#include "engine/platform/local_product_store.h"
+#include "engine/platform/desktop/local_product_store.h"
 #include "engine/random/random.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/time/clock.h"

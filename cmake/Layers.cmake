@@ -1,17 +1,26 @@
 # Helpers that keep the layer rules in one place: a module is an object library made of every
 # source in its folders; it may depend only on the modules named in DEPS (layers below it).
 
-# tower_module(NAME DIRS <dir>... [DEPS <module>...] [LIBS <library>...])
+# tower_module(NAME DIRS <dir>... [EXCLUDE <dir>...] [DEPS <module>...] [LIBS <library>...])
+# EXCLUDE leaves out folders inside DIRS that are modules of their own.
 # Its include root holds links to its own folders only (build/include/NAME/engine/core -> the
 # sources); the roots of DEPS come with them, so a module sees its own and lower folders and an
 # include of a higher one does not compile. tools/include-check checks the rest (layers above
 # the engine, private headers).
 function(tower_module name)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DIRS;EXCLUDE;DEPS;LIBS" ${ARGN})
   set(sources)
   set(root ${PROJECT_BINARY_DIR}/include/${name})
   foreach(dir ${M_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    foreach(excluded ${M_EXCLUDE})
+      foreach(source ${found})
+        string(FIND "${source}" "${excluded}/" at)
+        if(at EQUAL 0)
+          list(REMOVE_ITEM found ${source})
+        endif()
+      endforeach()
+    endforeach()
     list(APPEND sources ${found})
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
     get_filename_component(parent ${root}/${folder} DIRECTORY)

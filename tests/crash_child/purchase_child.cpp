@@ -27,7 +27,7 @@
 #include "engine/core/game_object.h"
 #include "engine/io/file_write.h"
 #include "engine/io/storage.h"
-#include "engine/platform/local_product_store.h"
+#include "engine/platform/desktop/local_product_store.h"
 #include "engine/time/clock.h"
 #include "foundation/init/init_framework.h"
 #include "gameplay/boosts/boosts_controller.h"

@@ -21,7 +21,7 @@
 
 #include "data/content/elements.h"
 #include "data/progress/progress.h"
-#include "engine/platform/local_product_store.h"
+#include "engine/platform/desktop/local_product_store.h"
 #include "foundation/sync_time.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/http_server.h"

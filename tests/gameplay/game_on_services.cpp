@@ -9,7 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/io/storage.h"
-#include "engine/platform/local_product_store.h"
+#include "engine/platform/desktop/local_product_store.h"
 #include "engine/web/web_service.h"
 
 namespace gameplay_test {

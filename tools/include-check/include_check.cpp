@@ -49,6 +49,12 @@ std::optional<size_t> RankOf(const Rules& rules, const std::string& path) {
   return rank;
 }
 
+const Rules::Confined* ConfinedFolderOf(const Rules& rules, const std::string& path) {
+  for (const Rules::Confined& c : rules.confined)
+    if (StartsWithFolder(path, c.folder)) return &c;
+  return nullptr;
+}
+
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> words;
@@ -119,6 +125,17 @@ void CheckFile(const fs::path& root, const std::string& file, const Rules& rules
     if (StartsWithFolder(target, "tests") && !StartsWithFolder(file, "tests")) {
       fail("only tests include tests/");
       continue;
+    }
+    if (const auto* c = ConfinedFolderOf(rules, target); c && !StartsWithFolder(file, c->folder)) {
+      const bool allowed = std::any_of(c->includers.begin(), c->includers.end(),
+                                       [&](auto& f) { return StartsWithFolder(file, f); });
+      if (!allowed) {
+        std::string names;
+        for (const std::string& f : c->includers)
+          names += (names.empty() ? "" : ", ") + f + "/";
+        fail("only " + names + " may include " + c->folder + "/");
+        continue;
+      }
     }
     if (IsPrivateHeader(target)) {
       const std::string module = ModuleOf(target);
@@ -204,9 +221,12 @@ std::optional<Rules> ParseRules(const std::string& text, std::string& error) {
       rules.layers.push_back(words[1]);
     } else if (words[0] == "reserve" && words.size() >= 3) {
       rules.reserved.push_back({words[1], {words.begin() + 2, words.end()}});
+    } else if (words[0] == "confine" && words.size() >= 3) {
+      rules.confined.push_back({words[1], {words.begin() + 2, words.end()}});
     } else {
-      error = "line " + std::to_string(n) + ": expected \"layer <folder>\" or " +
-              "\"reserve <prefix> <folder>...\", got \"" + line + "\"";
+      error = "line " + std::to_string(n) + ": expected \"layer <folder>\", " +
+              "\"reserve <prefix> <folder>...\" or \"confine <folder> <includer>...\", got \"" +
+              line + "\"";
       return std::nullopt;
     }
   }

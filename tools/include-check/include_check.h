@@ -1,7 +1,8 @@
 // The include check: every source file includes only its own layer and the layers below it,
 // folders of one layer never include each other in a cycle, no file outside a module includes
-// that module's private headers, and system headers reserved for one module (GL) are included
-// only there. The rules are data (layers.txt), so that new layers
+// that module's private headers, system headers reserved for one module (GL) are included
+// only there, and confined folders (the desktop stand-ins) are included only from the folders
+// named for them. The rules are data (layers.txt), so that new layers
 // and modules are covered without changing the checker.
 #pragma once
 
@@ -21,10 +22,17 @@ struct Rules {
     std::vector<std::string> folders;
   };
   std::vector<Reserved> reserved;
+  /// Project folders that only they themselves and the named folders may include.
+  struct Confined {
+    std::string folder;
+    std::vector<std::string> includers;
+  };
+  std::vector<Confined> confined;
 };
 
 /// Reads rules: "layer <folder>" lines bottom first, "reserve <prefix> <folder>..." lines,
-/// '#' comments. Returns nothing and sets `error` (with the line) on a line it cannot read.
+/// "confine <folder> <includer>..." lines, '#' comments. Returns nothing and sets `error` (with the
+/// line) on a line it cannot read.
 std::optional<Rules> ParseRules(const std::string& text, std::string& error);
 
 struct Violation {

@@ -22,7 +22,8 @@ Rules TestRules() {
   auto rules = ParseRules(
       "layer engine  # bottom\n"
       "layer foundation\nlayer data\nlayer gameplay\nlayer ui/hud\nlayer app\n"
-      "reserve GL/ engine/render\n",
+      "reserve GL/ engine/render\n"
+      "confine engine/platform/desktop app tests\n",
       error);
   EXPECT_TRUE(rules) << error;
   return rules.value_or(Rules{});
@@ -122,6 +123,22 @@ INSTANTIATE_TEST_SUITE_P(
               {"tests/data/content/x_test.cpp", "#include \"data/balance/balance.h\"\n"}},
              {"data/balance/balance.cpp:1: #include \"data/content/element.h\": include cycle "
               "between the folders data/balance, data/content"}},
+        Case{"ConfinedFoldersAreIncludedOnlyFromTheirIncluders",
+             {{"engine/platform/desktop/store.h", kEngineHeader},
+              {"engine/platform/desktop/store.cpp",
+               "#include \"engine/platform/desktop/store.h\"\n"},
+              {"app/game_app.cpp", "#include \"engine/platform/desktop/store.h\"\n"},
+              {"tests/gameplay/shop_test.cpp", "#include \"engine/platform/desktop/store.h\"\n"},
+              {"tests/support/fixture.cpp", "#include \"engine/platform/desktop/store.h\"\n"},
+              {"gameplay/shop.cpp", "#include \"engine/platform/desktop/store.h\"\n"},
+              {"engine/platform/product_store.cpp", "#include \"desktop/store.h\"\n"},
+              {"tools/gen/main.cpp", "#include \"engine/platform/desktop/store.h\"\n"}},
+             {"engine/platform/product_store.cpp:1: #include \"desktop/store.h\": only app/, "
+              "tests/ may include engine/platform/desktop/",
+              "gameplay/shop.cpp:1: #include \"engine/platform/desktop/store.h\": only app/, "
+              "tests/ may include engine/platform/desktop/",
+              "tools/gen/main.cpp:1: #include \"engine/platform/desktop/store.h\": only app/, "
+              "tests/ may include engine/platform/desktop/"}},
         Case{"BuildTreesAndHiddenFoldersAreSkipped",
              {{"build/release/foundation/x.cpp", "#include \"app/a.h\"\n"},
               {".git/foundation/x.cpp", "#include \"app/a.h\"\n"}},
@@ -132,8 +149,8 @@ TEST(IncludeCheckRules, RejectUnknownLinesWithTheirNumber) {
   std::string error;
   EXPECT_FALSE(ParseRules("layer engine\nlayers data\n", error));
   EXPECT_EQ(error,
-            "line 2: expected \"layer <folder>\" or \"reserve <prefix> <folder>...\", "
-            "got \"layers data\"");
+            "line 2: expected \"layer <folder>\", \"reserve <prefix> <folder>...\" or "
+            "\"confine <folder> <includer>...\", got \"layers data\"");
   EXPECT_FALSE(ParseRules("# nothing\n", error));
   EXPECT_EQ(error, "no layer given");
 }
@@ -146,6 +163,9 @@ TEST(IncludeCheckRules, ProjectRulesListTheLayersBottomFirst) {
   ASSERT_TRUE(rules) << error;
   EXPECT_THAT(rules->layers, ElementsAre("engine", "foundation", "data", "gameplay", "sdk",
                                          "services", "ui/hud", "ui/overlays", "app"));
+  ASSERT_EQ(rules->confined.size(), 1u);
+  EXPECT_EQ(rules->confined[0].folder, "engine/platform/desktop");
+  EXPECT_THAT(rules->confined[0].includers, ElementsAre("app", "tests"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/platform/local_product_store.h"
+#include "engine/platform/desktop/local_product_store.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,3 @@
-#include "engine/platform/local_store_catalogue.h"
+#include "engine/platform/desktop/local_store_catalogue.h"
 
 ENGINE_REGISTER_TYPE(engine::LocalStoreCatalogue, "Engine.LocalStoreCatalogue")

@@ -1,4 +1,4 @@
-#include "engine/platform/local_product_store.h"
+#include "engine/platform/desktop/local_product_store.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,7 +10,7 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/file_write.h"
 #include "engine/log/log.h"
-#include "engine/platform/local_store_catalogue.h"
+#include "engine/platform/desktop/local_store_catalogue.h"
 
 namespace engine {
 
