@@ -300,6 +300,8 @@ int GameApp::Run() {
     ++frames;
     last = now;
     if (window && !engine.paused()) window->Present();
+    // Every frame, as a window presents them: the last one shows what the player would see.
+    if (offscreen) offscreen->Render();
     // Keep the cadence, but after a long stall start afresh instead of running to catch up.
     next = std::max(next + frame, now);
     if (options_.seconds && std::chrono::duration<double>(now - start).count() >= *options_.seconds)
@@ -308,7 +310,7 @@ int GameApp::Run() {
   }
   int exitCode = 0;
   if (offscreen) {
-    offscreen->Render();
+    if (frames == 0) offscreen->Render();  // stopped before its first frame
     std::string error;
     if (engine::PngFile::Write(*options_.screenshot, offscreen->Capture(), &error)) {
       engine::Log::Info("Screenshot written to " + options_.screenshot->string() + ".");

@@ -27,6 +27,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/gl_check.h"
 #include "engine/render/gpu_mesh.h"
+#include "engine/render/pipeline_state.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/ui/canvas.h"
@@ -109,7 +110,8 @@ struct SceneRenderer::Impl {
   std::string description;
   BuiltinPrograms programs;
   TextureCache textures;
-  UiRenderer ui{textures};
+  PipelineCache pipelines;
+  UiRenderer ui{textures, pipelines};
   RenderStats stats;
   GLuint emptyVao = 0;  // core profile draws need a vertex array, even with no attributes
   GLuint instanceBuffer = 0;
@@ -175,6 +177,9 @@ struct SceneRenderer::Impl {
                         float range);
   void DrawParticles(const ParticleDraw& draw, const MaterialState& state, GlProgram& program);
   void DrawSky(const Camera& camera);
+  /// Clears what `bits` name (colour, depth) within the scissor, whatever state is left.
+  void Clear(GLbitfield bits, const Color& color);
+  const PipelineCache::State& PipelineFor(const MaterialState& state);
   void SetCameraUniforms(GlProgram& program, const Matrix4x4& view, const Matrix4x4& projection);
   void EvictFreedMeshes();
 };
@@ -365,12 +370,31 @@ void SceneRenderer::Impl::SetCameraUniforms(GlProgram& program, const Matrix4x4&
   glUniform4f(program.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b, 1.0f);
 }
 
+void SceneRenderer::Impl::Clear(GLbitfield bits, const Color& color) {
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClearColor(color.r, color.g, color.b, 1.0f);
+  glClear(bits);
+  pipelines.Begin();  // the masks above are no pass's
+}
+
+// Left-handed meshes wind clockwise seen from the front.
+const PipelineCache::State& SceneRenderer::Impl::PipelineFor(const MaterialState& state) {
+  BlendState blend = BlendState::Off;
+  if (state.transparent && state.blend == BlendMode::Alpha) blend = BlendState::Alpha;
+  if (state.transparent && state.blend == BlendMode::Additive) blend = BlendState::Additive;
+  return pipelines.Get({.depthTest = true,
+                        .depthWrite = state.zWrite,
+                        .blend = blend,
+                        .cull = CullMode::Back,
+                        .frontFace = Winding::Clockwise});
+}
+
 void SceneRenderer::Impl::DrawSky(const Camera& camera) {
   Material* sky = RenderSettings::skybox();
   const Color background = camera.backgroundColor();
   if (!sky) {
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, background);
     return;
   }
   Color bottom = kMagenta, top = kMagenta;
@@ -383,10 +407,10 @@ void SceneRenderer::Impl::DrawSky(const Camera& camera) {
     Log::Error("The skybox material \"" + sky->name() +
                "\" has no sky shader; the sky shows in magenta.");
   }
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
+  Clear(GL_DEPTH_BUFFER_BIT, Color::black);
+  // Its one triangle covers the screen whichever way it winds.
+  pipelines.Apply(pipelines.Get(
+      {.depthTest = false, .depthWrite = false, .blend = BlendState::Off, .cull = CullMode::None}));
   GlProgram& program = programs.Get(BuiltinProgram::Sky);
   program.Use();
   glUniform4f(program.Uniform("uColor1"), bottom.r, bottom.g, bottom.b, 1.0f);
@@ -526,19 +550,15 @@ void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRende
   glViewport(x0, y0, x1 - x0, y1 - y0);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x0, y0, x1 - x0, y1 - y0);
-  glDepthMask(GL_TRUE);
   switch (camera.clearFlags()) {
     case CameraClearFlags::Skybox:
       DrawSky(camera);
       break;
-    case CameraClearFlags::SolidColor: {
-      const Color c = camera.backgroundColor();
-      glClearColor(c.r, c.g, c.b, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    case CameraClearFlags::SolidColor:
+      Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, camera.backgroundColor());
       break;
-    }
     case CameraClearFlags::Depth:
-      glClear(GL_DEPTH_BUFFER_BIT);
+      Clear(GL_DEPTH_BUFFER_BIT, Color::black);
       break;
     case CameraClearFlags::Nothing:
       break;
@@ -628,11 +648,7 @@ void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRende
                  particleData.data(), GL_STREAM_DRAW);
   }
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);       // left-handed meshes wind clockwise seen from the front
+  pipelines.Begin();
   uint32_t configured = 0;  // programs given this camera's uniforms, one bit each
   GlProgram* current = nullptr;
   unsigned boundTexture = 0;
@@ -663,14 +679,7 @@ void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRende
       glUniform3f(program.Uniform("uCutDirection"), state.cutDirection.x, state.cutDirection.y,
                   state.cutDirection.z);
     }
-    if (state.transparent && state.blend != BlendMode::Opaque) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA,
-                  state.blend == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-      glDisable(GL_BLEND);
-    }
-    glDepthMask(state.zWrite ? GL_TRUE : GL_FALSE);
+    pipelines.Apply(PipelineFor(state));
     const unsigned texture =
         state.texture ? state.texture : textures.Get(TextureCache::Builtin::White);
     if (texture != boundTexture) {
@@ -709,8 +718,6 @@ void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRende
     begin = end;
   }
   glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
   CheckGl("drawing a camera");
 }
 
@@ -725,9 +732,7 @@ void SceneRenderer::Render(unsigned framebuffer, int width, int height) {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   // Outside every camera's rect, and with no camera at all, the frame is black.
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  impl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, Color::black);
   Engine* engine = Engine::Current();
   if (engine) {
     // The UI is brought up to date before anything is drawn, so this frame shows its changes.

@@ -13,6 +13,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/gl_check.h"
 #include "engine/render/gl_program.h"
+#include "engine/render/pipeline_state.h"
 #include "engine/render/texture_cache.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -148,6 +149,7 @@ Vector4 Intersect(const Vector4& a, const Rect& r) {
 
 struct UiRenderer::Impl {
   TextureCache& textures;
+  PipelineCache& pipelines;
   GlProgram program;
   bool built = false;
   std::unordered_map<ObjectId, CachedGraphic> graphics;
@@ -158,7 +160,7 @@ struct UiRenderer::Impl {
   int64_t frame = 0;
   RenderStats* stats = nullptr;
 
-  explicit Impl(TextureCache& t) : textures(t) {
+  Impl(TextureCache& t, PipelineCache& p) : textures(t), pipelines(p) {
     std::string error;
     built = program.Build(kVertex, kFragment, &error);
     if (!built) Log::Error("The UI program did not build: " + error);
@@ -408,11 +410,12 @@ struct UiRenderer::Impl {
     glUniform1i(program.Uniform("uTexture"), 0);
     const int tintLocation = program.Uniform("uTint");
     const int alphaClipLocation = program.Uniform("uAlphaClip");
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Stencil and colour writes change per batch below: the state is applied whole again.
+    pipelines.Begin();
+    pipelines.Apply(pipelines.Get({.depthTest = false,
+                                   .depthWrite = false,
+                                   .blend = BlendState::AlphaCoverage,
+                                   .cull = CullMode::None}));
     bool stencilUsed = false;
     for (const engine::Batch& b : pass.batches)
       stencilUsed = stencilUsed || b.op != Op::Draw;
@@ -449,16 +452,13 @@ struct UiRenderer::Impl {
       ++stats->drawCalls;
       ++stats->uiDrawCalls;
     }
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    pipelines.Begin();
     glBindVertexArray(0);
   }
 };
 
-UiRenderer::UiRenderer(TextureCache& textures) : impl_(std::make_unique<Impl>(textures)) {}
+UiRenderer::UiRenderer(TextureCache& textures, PipelineCache& pipelines)
+    : impl_(std::make_unique<Impl>(textures, pipelines)) {}
 
 UiRenderer::~UiRenderer() = default;
 

@@ -17,6 +17,7 @@
 
 namespace engine {
 
+class PipelineCache;
 class TextureCache;
 
 namespace ui {
@@ -25,7 +26,7 @@ class Canvas;
 
 class UiRenderer {
  public:
-  explicit UiRenderer(TextureCache& textures);
+  UiRenderer(TextureCache& textures, PipelineCache& pipelines);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/image/png_file.h"
@@ -38,6 +40,16 @@ std::vector<std::string> NoDisplayNoGl(const std::filesystem::path& traceFile) {
   env.push_back("LIBGL_DRIVERS_PATH=/nonexistent");
   env.push_back("LD_DEBUG=libs");
   env.push_back("LD_DEBUG_OUTPUT=" + traceFile.string());
+  return env;
+}
+
+/// This process's environment without any display.
+std::vector<std::string> WithoutDisplay() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (!std::string_view(*e).starts_with("DISPLAY=") &&
+        !std::string_view(*e).starts_with("WAYLAND_DISPLAY="))
+      env.emplace_back(*e);
   return env;
 }
 
@@ -193,11 +205,7 @@ TEST(App, AScreenshotWithoutAGlDriverFailsCleanly) {
 
 TEST(App, ScreenshotOfTheLastFrameWithNoDisplay) {
   testing_support::TempDir dir;
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (!std::string_view(*e).starts_with("DISPLAY=") &&
-        !std::string_view(*e).starts_with("WAYLAND_DISPLAY="))
-      env.emplace_back(*e);
+  const std::vector<std::string> env = WithoutDisplay();
   const auto shot = dir / "shot.png";
   const GameRun run = RunGame({"--screenshot", shot.string(), "--size", "64x48", "--frames", "3",
                                "--data-dir", (dir / "data").string()},
@@ -213,23 +221,24 @@ TEST(App, ScreenshotOfTheLastFrameWithNoDisplay) {
   EXPECT_EQ(image->height(), 48);
 }
 
+/// The saves of a finished cottage (every element at its last step) in `dataDir`.
+void WriteFinishedCottage(const std::filesystem::path& dataDir) {
+  std::filesystem::create_directories(dataDir);
+  std::ofstream(dataDir / "global.slot")
+      << "\xEF\xBB\xBF"
+      << R"({"version": 6, "money": [1000, 10], "ownedBuildings": ["Cottage"]})";
+  std::ofstream(dataDir / "Cottage.slot")
+      << "\xEF\xBB\xBF"
+      << R"({"version": 6, "_elements": [{"e": "Stone", "d": {"step": 40}}, )"
+      << R"({"e": "Wood", "d": {"step": 30}}, {"e": "Roof", "d": {"step": 20}}]})";
+}
+
 // The game scene drawn as the player sees it: a finished cottage (its saved steps) in the
 // middle of the view, in its element colours, with the sky above it.
 TEST(App, TheGameSceneShowsTheTowerInItsColoursUnderTheSky) {
   testing_support::TempDir dir;
-  std::filesystem::create_directories(dir / "data");
-  std::ofstream(dir / "data" / "global.slot")
-      << "\xEF\xBB\xBF"
-      << R"({"version": 6, "money": [1000, 10], "ownedBuildings": ["Cottage"]})";
-  std::ofstream(dir / "data" / "Cottage.slot")
-      << "\xEF\xBB\xBF"
-      << R"({"version": 6, "_elements": [{"e": "Stone", "d": {"step": 40}}, )"
-      << R"({"e": "Wood", "d": {"step": 30}}, {"e": "Roof", "d": {"step": 20}}]})";
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (!std::string_view(*e).starts_with("DISPLAY=") &&
-        !std::string_view(*e).starts_with("WAYLAND_DISPLAY="))
-      env.emplace_back(*e);
+  WriteFinishedCottage(dir / "data");
+  const std::vector<std::string> env = WithoutDisplay();
   const auto shot = dir / "shot.png";
   // Two seconds: the slices have swept their cut to the saved steps by then.
   const GameRun run = RunGame({"--screenshot", shot.string(), "--size", "270x480", "--frames",
@@ -296,10 +305,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // An X server of our own (Xvfb), so that the window path runs where no display exists. It
-// picks a free display number itself and says which through -displayfd.
+// picks a free display number itself and says which through -displayfd; its screen is kept in
+// `dir`/Xvfb_screen0 (an XWD image), so a test sees the pixels a player would.
 class VirtualDisplay {
  public:
-  explicit VirtualDisplay(const std::filesystem::path& dir) {
+  VirtualDisplay(const std::filesystem::path& dir, int width, int height) : dir_(dir) {
     const auto numberFile = dir / "display";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -307,8 +317,11 @@ class VirtualDisplay {
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> argv = {"Xvfb", "-displayfd",  "3",         "-screen",
-                                     "0",    "800x1000x24", "-nolisten", "tcp"};
+    std::vector<std::string> argv = {
+        "Xvfb",    "-displayfd", "3",
+        "-screen", "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+        "-fbdir",  dir.string(), "-nolisten",
+        "tcp"};
     std::vector<char*> cargs;
     for (auto& a : argv)
       cargs.push_back(a.data());
@@ -332,29 +345,138 @@ class VirtualDisplay {
   /// ":N", or empty when no X server could be started.
   const std::string& display() const { return display_; }
 
+  /// What the screen shows now (empty if it cannot be read): the XWD file's big-endian header,
+  /// its colour table, then 32-bit pixels in the byte order the header names.
+  engine::Image Screen() const {
+    const std::string file = testing_support::ReadFileText(dir_ / "Xvfb_screen0");
+    const auto word = [&](size_t i) {
+      const auto* b = reinterpret_cast<const unsigned char*>(file.data()) + i * 4;
+      return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+    };
+    if (file.size() < 100 || word(11) != 32) return {};
+    const uint32_t headerSize = word(0), lsbFirst = word(7) == 0, bytesPerLine = word(12);
+    const uint32_t width = word(4), height = word(5), colours = word(19);
+    const size_t pixels = size_t{headerSize} + size_t{colours} * 12;
+    if (file.size() < pixels + size_t{bytesPerLine} * height) return {};
+    engine::Image image(static_cast<int>(width), static_cast<int>(height));
+    for (uint32_t y = 0; y < height; ++y)
+      for (uint32_t x = 0; x < width; ++x) {
+        const auto* b =
+            reinterpret_cast<const unsigned char*>(file.data()) + pixels + y * bytesPerLine + x * 4;
+        const uint32_t v =
+            lsbFirst ? (uint32_t{b[3]} << 24 | uint32_t{b[2]} << 16 | uint32_t{b[1]} << 8 | b[0])
+                     : (uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3]);
+        // Xvfb's 24-bit TrueColor: red, green, blue from the top byte down, below the pad.
+        image.At(static_cast<int>(x), static_cast<int>(y)) = {static_cast<uint8_t>(v >> 16),
+                                                              static_cast<uint8_t>(v >> 8),
+                                                              static_cast<uint8_t>(v), 255};
+      }
+    return image;
+  }
+
  private:
+  std::filesystem::path dir_;
   pid_t pid_ = 0;
   std::string display_;
 };
 
+/// The game's content with every canvas left out of its scenes: the UI pass sets state of its
+/// own, which would hide state the scene's passes leave behind from one frame to the next.
+std::filesystem::path ContentWithoutUi(const std::filesystem::path& dir) {
+  const auto content = dir / "content";
+  std::filesystem::copy(std::filesystem::current_path() / "content", content,
+                        std::filesystem::copy_options::recursive);
+  const std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& objects) {
+    nlohmann::json kept = nlohmann::json::array();
+    for (auto& object : objects) {
+      bool canvas = false;
+      for (const auto& component : object.value("components", nlohmann::json::array()))
+        canvas = canvas || component.value("type", "") == "Engine.UI.Canvas";
+      if (canvas) continue;
+      if (object.contains("children")) strip(object["children"]);
+      kept.push_back(std::move(object));
+    }
+    objects = std::move(kept);
+  };
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "scenes")) {
+    if (entry.path().extension() != ".json") continue;
+    nlohmann::json scene = nlohmann::json::parse(testing_support::ReadFileText(entry.path()));
+    if (scene.contains("objects")) strip(scene["objects"]);
+    std::ofstream(entry.path()) << scene.dump(1);
+  }
+  return content;
+}
+
+// The window shows what the offscreen path draws: the game scene a few seconds in, frame after
+// frame (state one frame leaves must not blank the next), compared pixel by pixel.
 TEST(App, OpensAWindowWhenADisplayIsThere) {
+  constexpr int kWidth = 270, kHeight = 480;
   testing_support::TempDir dir;
-  VirtualDisplay x(dir.Path());
-  if (x.display().empty()) GTEST_SKIP() << "Xvfb (deps/debian-packages.txt) could not start";
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (!std::string_view(*e).starts_with("DISPLAY=") &&
-        !std::string_view(*e).starts_with("WAYLAND_DISPLAY="))
-      env.emplace_back(*e);
+  VirtualDisplay x(dir.Path(), kWidth, kHeight);
+  if (x.display().empty()) {
+    // CI must run the window path; a developer's machine may lack Xvfb.
+    if (std::getenv("CI")) FAIL() << "Xvfb (deps/debian-packages.txt) could not start";
+    GTEST_SKIP() << "Xvfb (deps/debian-packages.txt) could not start";
+  }
+  const auto content = ContentWithoutUi(dir.Path());
+  const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+  constexpr double kSeconds = 3.0;
+
+  std::vector<std::string> env = WithoutDisplay();
   env.push_back("DISPLAY=" + x.display());
   env.push_back("LSAN_OPTIONS=suppressions=" +
                 (std::filesystem::current_path() / "tests/app/window_lsan.supp").string());
+  WriteFinishedCottage(dir / "window");
+  testing_support::ChildProcess game(TOWER_APP_PATH,
+                                     {TOWER_APP_PATH, "--size", size, "--content", content.string(),
+                                      "--data-dir", (dir / "window").string()},
+                                     {}, &env);
+  ASSERT_TRUE(game.Started());
+  std::string output;
+  std::optional<std::chrono::steady_clock::time_point> shown;
+  while (!shown ||
+         std::chrono::steady_clock::now() - *shown < std::chrono::duration<double>(kSeconds)) {
+    const auto line = game.ReadLine(shown ? 100 : 20000);
+    if (line) output += *line + "\n";
+    if (!shown && line && line->find("[Info] Loaded scene") != std::string::npos)
+      shown = std::chrono::steady_clock::now();
+    if (!shown && !line) break;
+  }
+  ASSERT_TRUE(shown) << output;
+  const engine::Image window = x.Screen();
+  const int status = game.Kill(SIGTERM);
+  while (auto line = game.ReadLine(1000))
+    output += *line + "\n";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << output;
+  EXPECT_THAT(output, HasSubstr("[Info] Window of " + size + " pixels with OpenGL "));
+  EXPECT_THAT(output, HasSubstr("[Info] Stopped cleanly."));
+
+  WriteFinishedCottage(dir / "offscreen");
+  const auto shot = dir / "offscreen.png";
+  const std::vector<std::string> noDisplay = WithoutDisplay();
   const GameRun run =
-      RunGame({"--frames", "20", "--size", "320x480", "--data-dir", (dir / "data").string()},
-              dir / "out.txt", &env);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_THAT(run.output, HasSubstr("[Info] Window of 320x480 pixels with OpenGL "));
-  EXPECT_THAT(run.output, HasSubstr("[Info] Stopped cleanly."));
+      RunGame({"--screenshot", shot.string(), "--size", size, "--seconds", std::to_string(kSeconds),
+               "--content", content.string(), "--data-dir", (dir / "offscreen").string()},
+              dir / "offscreen.txt", &noDisplay);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::string error;
+  const auto offscreen = engine::PngFile::Read(shot, &error);
+  ASSERT_TRUE(offscreen) << error;
+
+  ASSERT_EQ(window.width(), kWidth) << "the screen could not be read";
+  ASSERT_EQ(window.height(), kHeight);
+  if (const char* keep = std::getenv("TOWER_SCREENSHOT_DIR"))
+    engine::PngFile::Write(std::filesystem::path(keep) / "window.png", window, nullptr);
+  // Things that move (a car, particles) may differ; the sky and the cottage may not.
+  int close = 0, sky = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int px = 0; px < kWidth; ++px) {
+      const engine::Rgba8 a = window.At(px, y), b = offscreen->At(px, y);
+      close += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) <= 24;
+      if (y < kHeight / 20) sky += a.b > a.r + 40 && a.b > a.g;
+    }
+  EXPECT_GT(sky, kWidth * (kHeight / 20) * 6 / 10) << "the sky shows at the top of the window";
+  EXPECT_GT(close, kWidth * kHeight * 9 / 10) << "the window shows the offscreen frame";
 }
 
 }  // namespace

@@ -15,9 +15,11 @@ namespace testing_support {
 class ChildProcess {
  public:
   /// Starts `program` with `args` (argv[0] is the program); Started() tells whether it ran.
-  /// With an empty `stderrFile`, stderr joins stdout on the pipe.
+  /// With an empty `stderrFile`, stderr joins stdout on the pipe. `env` ("NAME=value" each)
+  /// replaces the environment when given.
   ChildProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-               const std::filesystem::path& stderrFile);
+               const std::filesystem::path& stderrFile,
+               const std::vector<std::string>* env = nullptr);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

@@ -166,8 +166,11 @@ class SceneRender : public testing_support::EngineFixture {
     return regions;
   }
 
-  Image Draw() {
-    offscreen_->Render();
+  /// Draws `frames` frames and reads back the last: state one frame leaves must not change the
+  /// next (stats are the last frame's).
+  Image Draw(int frames = 3) {
+    for (int i = 0; i < frames; ++i)
+      offscreen_->Render();
     Image image = offscreen_->Capture();
     if (const char* dir = std::getenv("TOWER_SCREENSHOT_DIR")) {
       const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -256,6 +259,8 @@ TEST_F(SceneRender, TheSkyRunsFromTheGroundColourAtTheBottomToTheSkyColourOnTop)
   sky.SetColor("_Color1", ground);
   sky.SetColor("_Color2", skyColor);
   engine::RenderSettings::SetSkybox(&sky);
+  // A box drawn by the mesh pass (which culls back faces) beside it, frame after frame.
+  AddBox({3, 0, 0}, 1.0f, &MakeMaterial("Unlit/Color", Color::white));
   const Image image = Draw();
   ExpectColor(At(image, 50, 0), ground, 4, "bottom");
   ExpectColor(At(image, 10, 99), skyColor, 4, "top");
@@ -352,7 +357,7 @@ TEST_F(SceneRender, MeshesUploadOnceAndAgainOnlyWhenChanged) {
   Material& material = MakeMaterial("Unlit/Color", {1, 1, 1, 1});
   AddBox({-2, 0, 0}, 1.0f, &material);
   AddBox({2, 0, 0}, 1.0f, &material);
-  Draw();
+  Draw(1);
   EXPECT_EQ(offscreen_->stats().meshUploads, 1);  // one mesh shared by both
   Draw();
   EXPECT_EQ(offscreen_->stats().meshUploads, 0);
@@ -360,7 +365,7 @@ TEST_F(SceneRender, MeshesUploadOnceAndAgainOnlyWhenChanged) {
   for (Vector3& v : moved)
     v = v * 2.0f;
   cube_->SetVertices(moved);
-  const Image image = Draw();
+  const Image image = Draw(1);
   EXPECT_EQ(offscreen_->stats().meshUploads, 1);
   ExpectColor(At(image, 30 - 9, 50), Color::white, 1, "the new, larger box");
 }
@@ -440,7 +445,7 @@ TEST_F(SceneRender, TexturesUploadOnceAndAgainOnlyWhenApplied) {
   material.SetMainTexture(texture.get());
   AddQuad({-2.5f, 0, 0}, 4.0f, &material);
   AddQuad({2.5f, 0, 0}, 4.0f, &material);
-  Draw();
+  Draw(1);
   EXPECT_EQ(offscreen_->stats().textureUploads, 1);  // one texture shared by both
   Draw();
   EXPECT_EQ(offscreen_->stats().textureUploads, 0);
@@ -448,7 +453,7 @@ TEST_F(SceneRender, TexturesUploadOnceAndAgainOnlyWhenApplied) {
   Draw();
   EXPECT_EQ(offscreen_->stats().textureUploads, 0) << "nothing is published before Apply";
   texture->Apply();
-  const Image image = Draw();
+  const Image image = Draw(1);
   EXPECT_EQ(offscreen_->stats().textureUploads, 1);
   ExpectColor(At(image, 12, 40), Color::white, 2, "the applied pixel");
   // The cache is the one the UI pass draws with: the same texture, no new upload.
