@@ -97,20 +97,26 @@ void FireAnimationEvents(const AnimationClip& clip, float from, float to, bool i
 }
 
 void NotifyAnimationApplied(const std::vector<GameObject*>& touched) {
-  std::vector<Ref<Behaviour>> receivers;
+  // Plain components (a UI rect) have no enabled flag: they hear it while their object is active.
+  std::vector<Ref<Component>> receivers;
   for (GameObject* go : touched)
     for (const auto& component : go->components())
-      if (auto* b = component->As<Behaviour>()) receivers.emplace_back(b);
-  for (const Ref<Behaviour>& ref : receivers) {
-    Behaviour* behaviour = ref.Get();
-    if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
-    const MethodInfo* method = behaviour->GetType().FindMethod(kAppliedHook);
-    if (!method || method->arity != 0) continue;
+      if (component->GetType().FindMethod(kAppliedHook)) receivers.emplace_back(component.get());
+  for (const Ref<Component>& ref : receivers) {
+    Component* component = ref.Get();
+    if (!component) continue;
+    if (auto* b = component->As<Behaviour>()) {
+      if (!b->isActiveAndEnabled()) continue;
+    } else if (!component->gameObject().activeInHierarchy()) {
+      continue;
+    }
+    const MethodInfo* method = component->GetType().FindMethod(kAppliedHook);
+    if (method->arity != 0) continue;
     std::string error;
     auto call = method->bind(nullptr, error);
     if (!call) continue;
-    GuardedCall(std::string(kAppliedHook) + " of " + behaviour->GetType().fullName,
-                [&] { call(*behaviour); });
+    GuardedCall(std::string(kAppliedHook) + " of " + component->GetType().fullName,
+                [&] { call(*component); });
   }
 }
 

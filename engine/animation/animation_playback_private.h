@@ -18,8 +18,8 @@ void FireAnimationEvents(const AnimationClip& clip, float from, float to, bool i
 /// The method a behaviour registers (TypeBuilder::Method) to hear that a pass wrote its object.
 inline constexpr const char* kAppliedHook = "OnDidApplyAnimationProperties";
 
-/// Calls OnDidApplyAnimationProperties on every active and enabled behaviour of each object
-/// whose type registers it.
+/// Calls OnDidApplyAnimationProperties on every component of each object whose type registers
+/// it: behaviours when active and enabled, other components when their object is active.
 void NotifyAnimationApplied(const std::vector<GameObject*>& touched);
 
 }  // namespace engine

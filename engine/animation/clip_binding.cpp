@@ -143,7 +143,10 @@ void ClipBinding::Bind(const AnimationClip& clip, GameObject& root) {
     } else if (c.property == "enabled" && component->IsA<Behaviour>()) {
       entry.channel = Channel::Enabled;
     } else if (!BindField(*component, c.property, entry)) {
-      continue;
+      // A UI rect's clip names the rect for the scale and rotation its object's transform
+      // holds: the transform's channels, where the component has no field of that name.
+      if (!TransformChannel(c.property, entry.channel, entry.axis)) continue;
+      entry.component = Ref<Component>(&target->transform());
     }
     entries_.push_back(std::move(entry));
   }

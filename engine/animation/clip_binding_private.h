@@ -3,6 +3,9 @@
 // list changes; curves whose object, component or field is missing are left out, as a clip may
 // animate parts that a copy of the object lacks.
 //
+// Transform channels ("localScale.x", ...) named on another component of the object (a UI
+// rect's clip) write that object's Transform when the component has no such field.
+//
 // Fields are written through the type's registered field reader (the same one content uses),
 // one member at a time: a bool field takes values above 0.5 as true, an integer field the
 // value rounded half to even, float and double fields the value itself.

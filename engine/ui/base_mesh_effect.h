@@ -22,6 +22,9 @@ class BaseMeshEffect : public UIBehaviour {
   void OnEnable() override;
   void OnDisable() override;
   void OnDidApplyAnimationProperties() { RefreshGraphic(); }
+  static void Describe(TypeBuilder<BaseMeshEffect>& t) {
+    t.Method("OnDidApplyAnimationProperties", &BaseMeshEffect::OnDidApplyAnimationProperties);
+  }
 
  protected:
   /// Queues the graphic's rebuild (after a setting changed).

@@ -33,6 +33,11 @@ class CanvasGroup : public UIBehaviour {
   static bool GroupsBlockRaycasts(const GameObject& object);
 
   void OnEnable() override { NotifySubtree(); }
+  /// A clip wrote the fields directly (a fade of `alpha`): the subtree hears it as from a setter.
+  void OnDidApplyAnimationProperties() { NotifySubtree(); }
+  static void Describe(TypeBuilder<CanvasGroup>& t) {
+    t.Method("OnDidApplyAnimationProperties", &CanvasGroup::OnDidApplyAnimationProperties);
+  }
   void OnDisable() override { NotifySubtree(); }
 
   template <class V>

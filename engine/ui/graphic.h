@@ -65,6 +65,11 @@ class Graphic : public UIBehaviour,
   bool verticesDirty() const { return verticesDirty_; }
 
   void Rebuild(CanvasUpdate executing) override;
+  /// A clip wrote the fields directly (a fade of `color`): the mesh is built again.
+  void OnDidApplyAnimationProperties() { SetVerticesDirty(); }
+  static void Describe(TypeBuilder<Graphic>& t) {
+    t.Method("OnDidApplyAnimationProperties", &Graphic::OnDidApplyAnimationProperties);
+  }
 
   void CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale,
                       bool useAlpha) override;

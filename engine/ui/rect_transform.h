@@ -77,6 +77,12 @@ class RectTransform : public Component {
   /// values read through the Transform are current.
   void ApplyChain() const;
 
+  /// A clip wrote the stored values directly: the rect and its descendants follow at once.
+  void OnDidApplyAnimationProperties() { UpdateSubtree(); }
+  static void Describe(TypeBuilder<RectTransform>& t) {
+    t.Method("OnDidApplyAnimationProperties", &RectTransform::OnDidApplyAnimationProperties);
+  }
+
   template <class V>
   void Fields(V& v) {
     v("anchorMin", anchorMin_);
