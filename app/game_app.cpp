@@ -10,6 +10,7 @@
 #include "app/game_identity.h"
 #include "engine/application/application.h"
 #include "engine/application/command_line.h"
+#include "engine/audio/audio_output.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
 #include "engine/desktop/desktop_window.h"
@@ -18,11 +19,13 @@
 #include "engine/io/data_directory.h"
 #include "engine/io/storage.h"
 #include "engine/log/log.h"
+#include "engine/platform/desktop/file_notifications.h"
 #include "engine/platform/desktop/local_product_store.h"
 #include "engine/random/random.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/time/clock.h"
 #include "engine/web/web_service.h"
+#include "services/audio/sound_behaviours.h"
 
 namespace app {
 namespace {
@@ -239,6 +242,8 @@ int GameApp::Run() {
   engine::Storage::SetDataDirectory(engine, dataDir);
   engine::Storage::Prefs();  // opened now, so that it is saved on quit
   engine::ProductStore::Install(engine, engine::LocalProductStore::FromContent(engine, dataDir));
+  engine::LocalNotifications::Install(std::make_unique<engine::FileNotifications>(dataDir));
+  Audio::DeviceAudio::Source = [] { return engine::AudioOutput::masterVolume(); };
   if (options_.caFile) engine::Web()->SetCaFile(std::filesystem::absolute(*options_.caFile));
 
   // The window (or the offscreen target) comes first, so that the screen's size is known when
@@ -266,10 +271,13 @@ int GameApp::Run() {
     windowOptions.height = options_.height;
     window = engine::DesktopWindow::Open(
         engine, windowOptions, [] { RequestQuit(); }, &error);
-    if (window)
+    if (window) {
       engine::Log::Info("Window of " + SizeText(window->pixelWidth(), window->pixelHeight()) +
                         " pixels with " + window->description() + ".");
-    else
+      // Only the window is heard: headless runs and screenshots never open a sound card.
+      if (engine::AudioOutput::OpenDefaultDevice())
+        engine::Log::Info("Sound through the default output device.");
+    } else
       engine::Log::Warning("Cannot open a window (" + error + "); running headless.");
   }
 
