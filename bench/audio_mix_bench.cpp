@@ -2,7 +2,8 @@
 // loopback device (OpenAL mixes elsewhere: on its own thread for a real device, only when asked
 // to render for the loopback one, which this does not ask), a new one-shot every few frames
 // taking the oldest source, and the music's pitch moving every frame as under a boost. One
-// iteration is one frame of the audio system plus those calls. The goal: at most 0.05 ms.
+// iteration is one engine frame with those calls; EmptyFrame is the same engine without sound,
+// so the difference is the sound's share. The goal: at most 0.05 ms.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,7 +15,6 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_system_private.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -60,19 +60,27 @@ void AudioFrame(benchmark::State& state) {
   musicSource->outputAudioMixerGroup = mixer.FindGroup("Music");
   musicSource->loop = true;
   musicSource->Play();
-  engine::AudioSystem& system = engine::AudioSystem::Get();
   size_t frame = 0;
   float pitch = 1.0f;
   for (auto _ : state) {
     if (++frame % 4 == 0) pool[frame / 4 % pool.size()]->Play();
     pitch = pitch > 1.29f ? 1.0f : pitch + 0.001f;
     mixer.SetFloat("MusicGroupPitch", pitch);
-    system.Update(1.0f / 60.0f);
+    engine.Step(1.0 / 60.0);
   }
-  state.counters["playing"] = system.playingCount();
+  int32_t playing = musicSource->isPlaying() ? 1 : 0;
+  for (engine::AudioSource* source : pool) playing += source->isPlaying() ? 1 : 0;
+  state.counters["playing"] = playing;
   engine::AudioOutput::Close();
 }
 
+void EmptyFrame(benchmark::State& state) {
+  engine::Engine engine(std::make_unique<engine::ManualClock>());
+  engine.scenes().CreateScene("Scenes/Bench");
+  for (auto _ : state) engine.Step(1.0 / 60.0);
+}
+
 BENCHMARK(AudioFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace audio_mix_bench

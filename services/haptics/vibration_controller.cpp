@@ -1,6 +1,8 @@
 #include "services/haptics/vibration_controller.h"
 
 #include "data/progress/progress.h"
+#include "engine/core/engine.h"
+#include "engine/core/resources.h"
 #include "gameplay/pieces/buildable_bricks.h"
 #include "gameplay/world/building.h"
 #include "gameplay/world/gameplay_controller.h"
@@ -36,7 +38,13 @@ void VibrationController::Init() {
         *this, [this](Data::Element*, engine::Vector3) { OnStepDone(); });
     OnRepeatChanged.AddListener(*this, [this](bool value) { OnBuyElementButtonPressed(value); });
   }
-  VibratorPresets* presets = VibratorPresets::Instance();
+  // A content without presets is no error: the default preset stands in.
+  engine::Engine* engine = engine::Engine::Current();
+  VibratorPresets* presets =
+      VibratorPresets::IsInstanced() ||
+              (engine && engine->resources().Load<VibratorPresets>(VibratorPresets::AssetPath()))
+          ? VibratorPresets::Instance()
+          : nullptr;
   activePreset_ = presets ? presets->GetSuitablePreset() : VibratorPresets::Default;
   engine::Log::Info("[VibrationController] active preset: " + activePreset_.name);
 }

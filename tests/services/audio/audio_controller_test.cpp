@@ -127,13 +127,17 @@ TEST_F(AudioControllerTest, ASoftAndAHardSwarmTenthOfASecondApartSoundOnce) {
   Audio::CurrencySoundBehaviour::OnSpawnPledge.Invoke(Common::Pledge::Hard);
   ASSERT_EQ(controller_->PooledSources().size(), 1u);
   EXPECT_EQ(LastPlayed(), Clip("Audio/Currency/SoftRetain"));
-  RunFor(0.1);  // still within the cooldown the hard swarm restarted
-  Audio::CurrencySoundBehaviour::OnDespawnPledge.Invoke(Common::Pledge::Hard);
-  EXPECT_EQ(controller_->PooledSources().size(), 1u);
-  RunFor(0.15);
+  // The ignored swarm did not restart the cooldown: 0.2 s after the first sound the next plays.
+  RunFor(0.1);
   Audio::CurrencySoundBehaviour::OnDespawnPledge.Invoke(Common::Pledge::Hard);
   EXPECT_EQ(controller_->PooledSources().size(), 2u);
   EXPECT_EQ(LastPlayed(), Clip("Audio/Currency/HardRelease"));
+  // A swarm of another pledge plays nothing but still restarts the cooldown.
+  RunFor(0.15);
+  Audio::CurrencySoundBehaviour::OnSpawnPledge.Invoke(Common::Pledge::Free);
+  RunFor(0.1);
+  Audio::CurrencySoundBehaviour::OnSpawnPledge.Invoke(Common::Pledge::Soft);
+  EXPECT_EQ(controller_->PooledSources().size(), 2u);
 }
 
 TEST_F(AudioControllerTest, AButtonThatIsNotInteractableClicksWithItsInactiveClip) {

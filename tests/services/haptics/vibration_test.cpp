@@ -119,6 +119,7 @@ TEST_F(VibrationTest, PresetsFollowTheDevice) {
 
 TEST_F(VibrationTest, TheControllerVibratesOncePerKindAFrameAndNotAtAllWhenOff) {
   Device(26, false);
+  VibratorPresets::Instance()->androidPresets.clear();  // the content's presets are the device's
   auto* controller = engine::GameObject::Create("Vibration").AddComponent<VibrationController>();
   controller->Init();
   EXPECT_TRUE(log_.Has(engine::LogLevel::Info, "[VibrationController] active preset: Default"));
