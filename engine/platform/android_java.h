@@ -1,17 +1,19 @@
 // AndroidJava: the Java side of the Android player as the game's services reach it: static
 // fields of platform classes, the current activity's system services ("vibrator", "audio"),
-// classes by name, and methods of those objects called by name. A call that throws comes back
-// as `threw`. Only the argument kinds these calls pass exist. Without an installed one (every
-// platform but Android) there is no Java side.
+// classes by name, and methods of those objects called by name (the SDK's AndroidBridge makes
+// only static calls into the maker's library). A call that throws comes back as `threw`. Only
+// the argument kinds these calls pass exist. One per engine (InstalledClient); without one
+// (every platform but Android) there is no Java side.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "engine/platform/installed_client.h"
 
 namespace engine {
 
@@ -38,7 +40,7 @@ struct JavaResult {
   }
 };
 
-class AndroidJava {
+class AndroidJava : public InstalledClient<AndroidJava> {
  public:
   virtual ~AndroidJava() = default;
 
@@ -49,10 +51,6 @@ class AndroidJava {
   /// An instance method, or a static one when `target` is a class.
   virtual JavaResult Call(const JavaHandle& target, std::string_view method,
                           const std::vector<JavaArgument>& args) = 0;
-
-  /// The process's Java side; null where there is none.
-  static AndroidJava* Installed();
-  static void Install(std::unique_ptr<AndroidJava> java);
 };
 
 }  // namespace engine

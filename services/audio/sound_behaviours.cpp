@@ -133,7 +133,7 @@ float DeviceAudio::AndroidVolume(engine::AndroidJava& java) {
 
 float DeviceAudio::Volume() {
   if (Source) return Source();
-  engine::AndroidJava* java = engine::AndroidJava::Installed();
+  engine::AndroidJava* java = engine::AndroidJava::Current();
   return java ? AndroidVolume(*java) : 0.0f;
 }
 

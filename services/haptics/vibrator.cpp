@@ -3,6 +3,8 @@
 #include "engine/io/prefs.h"
 #include "engine/io/storage.h"
 #include "engine/log/log.h"
+#include "engine/platform/android_java.h"
+#include "services/haptics/android_vibrator.h"
 
 namespace Utils::Vibrators {
 
@@ -40,7 +42,13 @@ std::unique_ptr<VibratorBase>& Vibrator::Active() {
 
 VibratorBase* Vibrator::ActiveVibrator() {
   std::unique_ptr<VibratorBase>& active = Active();
-  if (!active) active = std::make_unique<PseudoVibrator>();
+  if (!active) {
+    // Android is the platform with a Java side; every other one gets the stand-in.
+    if (engine::AndroidJava* java = engine::AndroidJava::Current())
+      active = std::make_unique<AndroidVibrator>(*java);
+    else
+      active = std::make_unique<PseudoVibrator>();
+  }
   return active.get();
 }
 

@@ -91,6 +91,18 @@ TEST_F(VibrationTest, OneShotsAndPatternsByApiLevelAndAmplitudeControl) {
   EXPECT_TRUE(vibrator.SupportPredefinedEffect());
 }
 
+TEST_F(VibrationTest, WithAJavaSideTheProcessVibratesThroughAndroid) {
+  Vibrator::SetActiveVibrator(nullptr);
+  EXPECT_NE(dynamic_cast<Utils::Vibrators::PseudoVibrator*>(Vibrator::ActiveVibrator()), nullptr);
+  Vibrator::SetActiveVibrator(nullptr);
+  auto& java = engine::AndroidJava::Install(Engine(), std::make_unique<RecordingJava>());
+  auto* android = dynamic_cast<AndroidVibrator*>(Vibrator::ActiveVibrator());
+  ASSERT_NE(android, nullptr);
+  EXPECT_EQ(android->ApiLevel(), 26);
+  Vibrator::Stop();  // without the switch: stopping never needs it
+  EXPECT_EQ(static_cast<RecordingJava&>(java).calls.back(), "cancel");
+}
+
 TEST_F(VibrationTest, PresetsFollowTheDevice) {
   VibratorPresets presets;
   auto preset = [](const char* name, int32_t api, bool control, OnBuildingVibrationHandler on) {
