@@ -117,6 +117,11 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
                          "",
                          "Run without a window, even when a display is there.",
                          {}});
+  commandLine.AddOption({"mute",
+                         engine::CommandLineValue::None,
+                         "",
+                         "Open no sound device, even in a window (the automated tests' windows).",
+                         {}});
   commandLine.AddOption({"screenshot",
                          engine::CommandLineValue::String,
                          "FILE",
@@ -202,6 +207,7 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
     options_.safeAreaInsets = values;
   }
   options_.headless = commandLine.Has("headless");
+  options_.mute = commandLine.Has("mute");
   if (auto file = commandLine.GetString("screenshot")) {
     options_.screenshot = *file;
     if (!options_.seconds && !options_.frames) options_.frames = 1;
@@ -275,7 +281,7 @@ int GameApp::Run() {
       engine::Log::Info("Window of " + SizeText(window->pixelWidth(), window->pixelHeight()) +
                         " pixels with " + window->description() + ".");
       // Only the window is heard: headless runs and screenshots never open a sound card.
-      if (engine::AudioOutput::OpenDefaultDevice())
+      if (!options_.mute && engine::AudioOutput::OpenDefaultDevice())
         engine::Log::Info("Sound through the default output device.");
     } else
       engine::Log::Warning("Cannot open a window (" + error + "); running headless.");

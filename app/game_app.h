@@ -25,6 +25,7 @@ struct AppOptions {
   std::optional<double> seconds;  ///< Run this long, then quit; absent: until a signal.
   std::optional<int64_t> frames;  ///< Run this many frames, then quit.
   bool headless = false;          ///< Never open a window, even with a display.
+  bool mute = false;              ///< Never open a sound device, even in a window.
   std::optional<std::filesystem::path> screenshot;  ///< Draw the last frame into this PNG.
   int width = 540;                                  ///< Window or screenshot size.
   int height = 960;

@@ -59,6 +59,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::pat
                 const std::vector<std::string>* env = nullptr) {
   std::vector<std::string> argv = {TOWER_APP_PATH};
   argv.insert(argv.end(), args.begin(), args.end());
+  argv.push_back("--mute");  // the tests' windows never open a sound card
   std::vector<char*> cargs;
   for (auto& a : argv)
     cargs.push_back(a.data());
