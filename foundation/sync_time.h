@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/per_engine.h"
 #include "engine/core/routine.h"
 #include "engine/core/type_registration.h"
 #include "foundation/events/typed_event.h"
@@ -27,9 +28,9 @@ class SyncTime : public Tolvenex::Helpers::Singletons::SingletonBehaviour<SyncTi
   /// Origin of every clock value.
   inline static const std::chrono::sys_seconds unixEpoch{};
   /// Raised after each successful request, with the server time as received.
-  inline static Tolvenex::Helpers::Events::TypedEvent<double> OnSync;
-  /// Server time minus device time, in seconds.
-  inline static double syncTimeDelta = 0.0;
+  inline static engine::PerEngineEvent<double> OnSync;
+  /// Server time minus device time, in seconds; each engine starts from 0.
+  inline static engine::PerEngineValue<double> syncTimeDelta;
   inline static const engine::WaitForSecondsRealtime shortPause{3.0f};
   inline static const engine::WaitForSecondsRealtime longPause{15.0f};
 
@@ -69,7 +70,7 @@ class SyncTime : public Tolvenex::Helpers::Singletons::SingletonBehaviour<SyncTi
   /// Ends the loop; IsSynced keeps its last value.
   void StopLoop();
 
-  inline static bool isSynced_ = false;
+  inline static engine::PerEngineValue<bool> isSynced_;
   engine::Coroutine syncRoutine;
 };
 

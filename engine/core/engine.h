@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour_list.h"
@@ -73,17 +74,25 @@ class Engine {
   /// creation, before the data assets.
   template <class T, class Make>
   T& Service(Make&& make) {
-    for (auto& [key, service] : services_)
-      if (key == &ServiceKey<T>::key) return *static_cast<T*>(service.get());
-    std::shared_ptr<T> created = make();
-    T& result = *created;
-    services_.emplace_back(&ServiceKey<T>::key, std::move(created));
-    return result;
+    return Service<T>(&ServiceKey<T>::key, std::forward<Make>(make));
   }
   template <class T>
   T* FindService() {
-    for (auto& [key, service] : services_)
-      if (key == &ServiceKey<T>::key) return static_cast<T*>(service.get());
+    return FindService<T>(&ServiceKey<T>::key);
+  }
+  /// As above, one instance per `key` (an address that names it) rather than per type.
+  template <class T, class Make>
+  T& Service(const void* key, Make&& make) {
+    if (T* found = FindService<T>(key)) return *found;
+    std::shared_ptr<T> created = make();
+    T& result = *created;
+    services_.emplace_back(key, std::move(created));
+    return result;
+  }
+  template <class T>
+  T* FindService(const void* key) {
+    for (auto& [held, service] : services_)
+      if (held == key) return static_cast<T*>(service.get());
     return nullptr;
   }
 

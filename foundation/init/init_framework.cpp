@@ -6,7 +6,7 @@ namespace Common {
 
 void InitFramework::SetInitialized(const engine::Object& object, IInitIndicator& indicator) {
   const std::string& name = object.GetType().fullName;
-  if (initialized.insert(object.id()).second)
+  if (initialized->insert(object.id()).second)
     engine::Log::Info(name + " is initialized");
   else
     engine::Log::Warning(name + " is initialized again");
@@ -14,7 +14,7 @@ void InitFramework::SetInitialized(const engine::Object& object, IInitIndicator&
 }
 
 bool InitFramework::IsInitialized(const engine::Object& self) {
-  return initialized.contains(self.id());
+  return initialized->contains(self.id());
 }
 
 void InitFramework::LogMissingAsset(const engine::TypeInfo& type) {

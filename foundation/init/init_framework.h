@@ -1,9 +1,9 @@
 // InitFramework: the registry of components that have reported the end of their start-up step,
 // and AfterInit, which runs a dependant's callback once the singleton it needs has reported.
-// The registry holds engine ids (never addresses) and is never emptied: a scene-bound
-// controller rebuilt after a scene load is a new member and must report again. A callback
-// registered before a report runs on that report and on every repeated one; a callback
-// registered after the report runs once, at once.
+// The registry holds engine ids (never addresses), one per engine, and is never emptied while
+// its engine runs: a scene-bound controller rebuilt after a scene load is a new member and must
+// report again. A callback registered before a report runs on that report and on every repeated
+// one; a callback registered after the report runs once, at once.
 #pragma once
 
 #include <concepts>
@@ -16,6 +16,7 @@
 #include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/object_id.h"
+#include "engine/core/per_engine.h"
 #include "engine/core/type_info.h"
 #include "foundation/init/i_depend_on_init.h"
 #include "foundation/init/i_init_indicator.h"
@@ -105,7 +106,8 @@ class InitFramework {
   }
   static void LogMissingAsset(const engine::TypeInfo& type);
 
-  inline static std::unordered_set<engine::ObjectId> initialized;
+  /// The running engine's members: a new engine starts with none.
+  inline static engine::PerEngine<std::unordered_set<engine::ObjectId>> initialized;
 };
 
 template <class T, class Self>

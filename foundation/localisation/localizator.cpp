@@ -32,9 +32,10 @@ struct Table {
   std::unordered_map<std::string, size_t, StringHash, std::equal_to<>> firstByKey;
 };
 
+// The running engine's: its content root holds the resource.
 Table& TheTable() {
-  static Table table;
-  return table;
+  static engine::PerEngine<Table> table;
+  return table.Get();
 }
 
 std::vector<std::string_view> SplitTabs(std::string_view line) {

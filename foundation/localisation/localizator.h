@@ -13,6 +13,7 @@
 
 #include "engine/application/system_language.h"
 #include "engine/core/event.h"
+#include "engine/core/per_engine.h"
 
 namespace Tolvenex {
 
@@ -30,7 +31,7 @@ class Localizator {
   static constexpr std::string_view kResourcePath = "translations";
 
   /// Raised when the language is set.
-  static inline engine::Event OnLanguageChanged;
+  static inline engine::PerEngineEvent<> OnLanguageChanged;
 
   /// The forced language when stored, else the system language.
   static engine::SystemLanguage Language();

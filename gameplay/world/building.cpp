@@ -34,8 +34,15 @@ int32_t Building::Get(const ElementCounts& counts, const Data::Element* element)
 
 void Building::Awake() {
   if (engine::Scene* scene = gameObject().scene()) SetName(scene->name());
-  if (ObscureController* obscure = ObscureController::Instance())
-    obscure->OnLookThroughChanged.AddListener(*this,
+  // Never makes one: a building scene opened alone has none, and the game scene's own would
+  // then be dropped as a duplicate.
+  if (ObscureController::IsInstanced()) ListenToObscureController(*ObscureController::Instance());
+}
+
+void Building::ListenToObscureController(ObscureController& controller) {
+  if (obscureController == controller.id()) return;
+  obscureController = controller.id();
+  controller.OnLookThroughChanged.AddListener(*this,
                                               [this](bool isOn) { OnObscureModeChanged(isOn); });
 }
 

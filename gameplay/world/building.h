@@ -17,6 +17,8 @@
 #include "data/progress/progress.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/event.h"
+#include "engine/core/object_id.h"
+#include "engine/core/per_engine.h"
 #include "engine/core/ref.h"
 #include "engine/core/template.h"
 #include "engine/core/type_registration.h"
@@ -26,6 +28,8 @@
 #include "gameplay/pieces/buildable.h"
 
 namespace Gameplay {
+
+class ObscureController;
 
 class Building : public engine::Behaviour, public Common::IDependOnInit<Data::Progress> {
   ENGINE_TYPE(Building, engine::Behaviour)
@@ -47,12 +51,13 @@ class Building : public engine::Behaviour, public Common::IDependOnInit<Data::Pr
   };
 
   /// Raised once a building shows its saved steps (and has its decorations).
-  inline static engine::TypedEvent<Building*> OnInstanced;
+  inline static engine::PerEngineEvent<Building*> OnInstanced;
   /// Raised after every progress-changing addition that leaves a building complete.
-  inline static engine::TypedEvent<Building*> OnComplete;
-  /// Makes the decorations of a building whose definition has a template; until the
-  /// decorations are part of the game it is empty and no decorations are made.
-  inline static std::function<engine::Component*(Building&, engine::Template&)> CreateDecorations;
+  inline static engine::PerEngineEvent<Building*> OnComplete;
+  /// Makes the decorations of a building whose definition has a template (installed by
+  /// gameplay/decorations); without it no decorations are made.
+  inline static engine::PerEngineHook<engine::Component*(Building&, engine::Template&)>
+      CreateDecorations;
 
   /// The placement and bounds centre of the piece that took the last step of an addition.
   engine::TypedEvent<Buildable::PlacementType, engine::Vector3> OnFocus;
@@ -111,6 +116,10 @@ class Building : public engine::Behaviour, public Common::IDependOnInit<Data::Pr
   /// Applies the saved steps: the newest owned building shows its own, older ones are complete.
   void OnProgress(Data::Progress* progress);
   void OnObscureModeChanged(bool isOn);
+  /// Follows the controller's look-through switches; once per controller. A building subscribes
+  /// to the controller there is when it awakes; the controller subscribes the buildings it
+  /// hears of later.
+  void ListenToObscureController(ObscureController& controller);
 
  private:
   /// Element → value, in insertion order (the building's element order).
@@ -120,6 +129,7 @@ class Building : public engine::Behaviour, public Common::IDependOnInit<Data::Pr
 
   std::set<Data::Element*> focusedElements;
   engine::Ref<engine::Component> decorations;
+  engine::ObjectId obscureController;
   int32_t step = 0;
   int32_t stepsCount = 0;
   ElementCounts elementSteps;

@@ -53,6 +53,7 @@ void ObscureController::OnBuildingsChanged(const std::vector<Building*>& buildin
         std::any_of(buildables.begin(), buildables.end(),
                     [building](const auto& entry) { return entry.first.Get() == building; });
     if (known) continue;
+    building->ListenToObscureController(*this);
     std::vector<engine::Ref<Buildable>> pieces;
     for (Buildable* piece : building->gameObject().GetComponentsInChildren<Buildable>(true))
       pieces.emplace_back(piece);

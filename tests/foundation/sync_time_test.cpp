@@ -77,9 +77,10 @@ class SyncTimeLoop : public testing_support::EngineFixture {
   /// Frames without clock time and with real waits, until the `count`th request has been
   /// answered and the loop has looked at the answer.
   void AwaitReply(std::size_t count) {
-    ASSERT_TRUE(PumpUntil(
-        [&] { return server_.Requests() >= count && engine::Web()->InFlight() == 0; }, 10.0, 0.0))
-        << "no reply to request " << count;
+    ASSERT_TRUE(PumpUntil([&] {
+      return server_.Requests() >= count && engine::Web()->InFlight() == 0;
+    })) << "no reply to request "
+        << count;
     Engine().Step(0.0);
     ASSERT_EQ(server_.Requests(), count);
   }
@@ -113,6 +114,18 @@ TEST_F(SyncTimeLoop, SuccessMeasuresTheOffsetRaisesOnSyncAndAsksAgainAfter15Seco
   EXPECT_TRUE(SyncTime::IsSynced());
   EXPECT_THAT(synced_, ElementsAre(1800000000.25, 1800000100.0));
   EXPECT_EQ(log_.Count(LogLevel::Warning) + log_.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(SyncTimeLoop, ASecondEngineStartsUnsyncedWithoutTheOffset) {
+  server_.Reply("1800000000");
+  sync_->Sync();
+  AwaitReply(1);
+  ASSERT_TRUE(SyncTime::IsSynced());
+  ASSERT_NE(static_cast<double>(SyncTime::syncTimeDelta), 0.0);
+  ResetEngine("content");
+  EXPECT_FALSE(SyncTime::IsSynced());
+  EXPECT_DOUBLE_EQ(SyncTime::syncTimeDelta, 0.0);
+  EXPECT_EQ(SyncTime::OnSync.listenerCount(), 0u);
 }
 
 struct BadReply {

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "foundation/init/init_framework.h"
+#include "gameplay/world/obscure_controller.h"
 #include "tests/gameplay/test_piece.h"
 #include "tests/gameplay/tower_content.h"
 
@@ -20,6 +22,7 @@ namespace {
 using engine::LogLevel;
 using Gameplay::Buildable;
 using Gameplay::Building;
+using Gameplay::ObscureController;
 
 /// One building scene loaded on its own (no game scene) as the newest owned building.
 class BuildingTest : public TowerContent {
@@ -162,6 +165,22 @@ TEST_F(BuildingTest, FocusedElementsAreHeldAndClearedWhenTheLookThroughModeChang
   hall->SetFocused(ElementNamed("Wood"), false);
   EXPECT_THAT(hall->FocusedElements(), ::testing::ElementsAre(ElementNamed("Stone")));
   hall->OnObscureModeChanged(true);
+  EXPECT_TRUE(hall->FocusedElements().empty());
+}
+
+TEST_F(BuildingTest, OpenedAloneItMakesNoObscureControllerAndFollowsTheOneThatHearsOfIt) {
+  Building* hall = Load(Spec({{{"Stone", 2}}}));
+  ASSERT_NE(hall, nullptr);
+  EXPECT_FALSE(ObscureController::IsInstanced());
+  EXPECT_EQ(Engine().scenes().FindObjectOfType<ObscureController>(), nullptr);
+  EXPECT_FALSE(log_.HasPart(LogLevel::Info, "ObscureController instanced"));
+
+  auto* obscure = engine::GameObject::Create("Obscure").AddComponent<ObscureController>();
+  obscure->OnBuildingsChanged({hall});
+  obscure->OnBuildingsChanged({hall});  // heard of twice, subscribed once
+  EXPECT_EQ(obscure->OnLookThroughChanged.listenerCount(), 1u);
+  hall->SetFocused(ElementNamed("Stone"), true);
+  obscure->SetLookThrough(true);
   EXPECT_TRUE(hall->FocusedElements().empty());
 }
 

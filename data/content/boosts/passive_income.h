@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "data/content/boosts/boost.h"
+#include "engine/core/per_engine.h"
 #include "engine/core/type_registration.h"
 
 namespace Data::Boosts {
@@ -49,7 +50,8 @@ class PassiveIncome : public Boost {
   std::string ModalBody() const override;
 
  private:
-  inline static IncomeForDuration incomeForDuration_;
+  /// The running engine's hook: a new engine starts without one.
+  inline static engine::PerEngineHook<double(double, bool)> incomeForDuration_;
 };
 
 }  // namespace Data::Boosts
