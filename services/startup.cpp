@@ -8,7 +8,7 @@
 #include "gameplay/boosts/boosts_controller.h"
 #include "gameplay/decorations/decoration.h"
 #include "gameplay/shop/shop_controller.h"
-#include "gameplay/world/controller_steps.h"
+#include "gameplay/controller_steps.h"
 #include "services/ads/ads_wrapper.h"
 #include "services/analytics/analytics.h"
 #include "services/audio/audio_controller.h"

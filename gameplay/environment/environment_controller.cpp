@@ -7,7 +7,6 @@
 #include "foundation/events/extensions_event.h"
 #include "foundation/init/init_framework.h"
 #include "gameplay/world/building.h"
-#include "gameplay/world/controller_steps.h"
 #include "gameplay/world/gameplay_camera.h"
 #include "gameplay/world/gameplay_controller.h"
 
@@ -100,16 +99,6 @@ engine::Routine EnvironmentController::TransitionRoutine(Common::EnvironmentInfo
   ApplyEnvironment();
   changingBackgroundRoutine_ = {};
 }
-
-namespace {
-
-const ControllerSteps::Registrar kStep({4, "EnvironmentController", [](GameplayController&) {
-                                          if (EnvironmentController* environment =
-                                                  EnvironmentController::Instance())
-                                            environment->Init(GameplayCamera::Instance());
-                                        }});
-
-}  // namespace
 
 }  // namespace Gameplay
 

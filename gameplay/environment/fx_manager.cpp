@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "gameplay/pieces/buildable_bricks.h"
-#include "gameplay/world/controller_steps.h"
 
 namespace Gameplay {
 
@@ -65,15 +64,6 @@ void FXManager::Update() {
     }
   }
 }
-
-namespace {
-
-const ControllerSteps::Registrar kStep({7, "FXManager", [](GameplayController&) {
-                                          if (FXManager* effects = FXManager::Instance())
-                                            effects->Init();
-                                        }});
-
-}  // namespace
 
 }  // namespace Gameplay
 

@@ -19,8 +19,8 @@
 #include "foundation/easing/ease.h"
 #include "foundation/init/init_framework.h"
 #include "foundation/localisation/composite_format.h"
+#include "gameplay/controller_steps.h"
 #include "gameplay/world/building.h"
-#include "gameplay/world/controller_steps.h"
 
 namespace Gameplay {
 

@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace include_check {
 
@@ -89,8 +90,13 @@ std::string Resolve(const fs::path& root, const std::string& file, const std::st
   return fs::path(name).lexically_normal().generic_string();
 }
 
-// Include edges between folders: for each (from, to), the first include that makes it.
-using FolderEdges = std::map<std::pair<std::string, std::string>, Violation>;
+// Include edges between folders: for each (from, to), the first include that makes it and how
+// many includes make it.
+struct FolderEdge {
+  Violation first;
+  int includes = 0;
+};
+using FolderEdges = std::map<std::pair<std::string, std::string>, FolderEdge>;
 
 bool Nested(const std::string& a, const std::string& b) {
   return a == b || StartsWithFolder(a, b) || StartsWithFolder(b, a);
@@ -154,20 +160,24 @@ void CheckFile(const fs::path& root, const std::string& file, const Rules& rules
     if (!rank || !targetRank || *rank != *targetRank || StartsWithFolder(file, "tests")) continue;
     const std::string from = ModuleFolder(file, rules.layers[*rank]);
     const std::string to = ModuleFolder(target, rules.layers[*rank]);
-    if (!Nested(from, to))
-      edges.try_emplace({from, to}, Violation{file, inc.line, inc.name, false, {}});
+    if (!Nested(from, to)) {
+      FolderEdge& edge =
+          edges.try_emplace({from, to}, FolderEdge{{file, inc.line, inc.name, false, {}}, 0})
+              .first->second;
+      ++edge.includes;
+    }
   }
 }
 
-// Every cycle of folders (a strongly connected set of more than one), reported once at the
-// first include that closes it.
-void FindCycles(const FolderEdges& edges, std::vector<Violation>& out) {
+// The strongly connected sets of more than one folder (Tarjan).
+std::vector<std::set<std::string>> CycleSets(const FolderEdges& edges) {
   std::map<std::string, std::vector<std::string>> next;
-  for (const auto& [edge, v] : edges)
+  for (const auto& [edge, info] : edges)
     next[edge.first].push_back(edge.second);
   std::map<std::string, int> index, low;
   std::vector<std::string> stack;
   std::set<std::string> onStack;
+  std::vector<std::set<std::string>> sets;
   int counter = 0;
   std::function<void(const std::string&)> visit = [&](const std::string& at) {
     index[at] = low[at] = counter++;
@@ -190,21 +200,61 @@ void FindCycles(const FolderEdges& edges, std::vector<Violation>& out) {
       onStack.erase(member);
       members.insert(member);
     } while (member != at);
-    if (members.size() < 2) return;
-    std::string names;
-    for (const std::string& m : members)
-      names += (names.empty() ? "" : ", ") + m;
-    for (const auto& [edge, v] : edges) {
-      if (members.contains(edge.first) && members.contains(edge.second)) {
-        Violation cycle = v;
-        cycle.reason = "include cycle between the folders " + names;
-        out.push_back(cycle);
-        return;
-      }
-    }
+    if (members.size() > 1) sets.push_back(std::move(members));
   };
   for (const auto& [from, tos] : next)
     if (!index.contains(from)) visit(from);
+  return sets;
+}
+
+// The folders from `from` to `to` along edges inside `members` (both ends included).
+std::vector<std::string> PathWithin(const FolderEdges& edges, const std::set<std::string>& members,
+                                    const std::string& from, const std::string& to) {
+  std::map<std::string, std::string> cameFrom{{from, from}};
+  std::vector<std::string> frontier{from};
+  while (!frontier.empty() && !cameFrom.contains(to)) {
+    std::vector<std::string> further;
+    for (const std::string& at : frontier)
+      for (const auto& [edge, info] : edges)
+        if (edge.first == at && members.contains(edge.second) &&
+            cameFrom.try_emplace(edge.second, at).second)
+          further.push_back(edge.second);
+    frontier = std::move(further);
+  }
+  std::vector<std::string> path{to};
+  while (path.back() != from)
+    path.push_back(cameFrom.at(path.back()));
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// Each cycle of folders is reported at the include that closes it: within the cycle, the folder
+// edge made by the fewest includes (a layer's folders use each other in one direction many
+// times, and the stray include goes against it); ties go to the edge met first. Its edge is then
+// set aside and the rest checked again, so that every independent cycle is reported.
+void FindCycles(FolderEdges edges, std::vector<Violation>& out) {
+  for (;;) {
+    const std::vector<std::set<std::string>> sets = CycleSets(edges);
+    if (sets.empty()) return;
+    for (const std::set<std::string>& members : sets) {
+      auto closing = edges.end();
+      for (auto it = edges.begin(); it != edges.end(); ++it) {
+        if (!members.contains(it->first.first) || !members.contains(it->first.second)) continue;
+        const auto key = [](const auto& e) {
+          return std::make_tuple(e->second.includes, e->second.first.file, e->second.first.line);
+        };
+        if (closing == edges.end() || key(it) < key(closing)) closing = it;
+      }
+      const auto& [from, to] = closing->first;
+      std::string cycle = from;
+      for (const std::string& folder : PathWithin(edges, members, to, from))
+        cycle += " -> " + folder;
+      Violation v = closing->second.first;
+      v.reason = "closes the include cycle " + cycle;
+      out.push_back(std::move(v));
+      edges.erase(closing);
+    }
+  }
 }
 
 }  // namespace

@@ -114,15 +114,32 @@ INSTANTIATE_TEST_SUITE_P(
               "<GL/...>"}},
         Case{"FoldersOfOneLayerIncludeEachOtherInOneDirectionOnly",
              {{"data/balance/balance.cpp", "#include \"data/content/element.h\"\n"},
+              {"data/balance/table.cpp", "#include \"data/content/element.h\"\n"},
               {"data/content/element.h", kEngineHeader},
               {"data/content/links/urls.cpp", "#include \"data/balance/balance.h\"\n"},
               {"data/balance/balance.h", kEngineHeader},
-              // Nested folders and tests form no cycle.
+              // Nested folders, files directly in the layer's folder and tests form no cycle.
               {"data/progress/state.cpp", "#include \"data/progress/slots/slot.h\"\n"},
               {"data/progress/slots/slot.cpp", "#include \"data/progress/state.h\"\n"},
+              {"data/steps.cpp", "#include \"data/progress/state.h\"\n"},
+              {"data/progress/run.cpp", "#include \"data/steps.h\"\n"},
               {"tests/data/content/x_test.cpp", "#include \"data/balance/balance.h\"\n"}},
-             {"data/balance/balance.cpp:1: #include \"data/content/element.h\": include cycle "
-              "between the folders data/balance, data/content"}},
+             // Reported where it closes: the one include against the folders' direction.
+             {"data/content/links/urls.cpp:1: #include \"data/balance/balance.h\": closes the "
+              "include cycle data/content -> data/balance -> data/content"}},
+        Case{"EveryCycleOfSeveralFoldersIsReportedAtItsClosingInclude",
+             {{"gameplay/world/a.cpp", "#include \"gameplay/pieces/p.h\"\n"},
+              {"gameplay/world/b.cpp", "#include \"gameplay/pieces/p.h\"\n"},
+              {"gameplay/pieces/p.cpp", "#include \"gameplay/shop/s.h\"\n"},
+              {"gameplay/pieces/q.cpp", "#include \"gameplay/shop/s.h\"\n"},
+              {"gameplay/shop/s.cpp", "#include \"gameplay/world/w.h\"\n"},
+              {"gameplay/world/c.cpp", "#include \"gameplay/boosts/x.h\"\n"},
+              {"gameplay/world/d.cpp", "#include \"gameplay/boosts/x.h\"\n"},
+              {"gameplay/boosts/x.cpp", "#include \"gameplay/world/w.h\"\n"}},
+             {"gameplay/boosts/x.cpp:1: #include \"gameplay/world/w.h\": closes the include "
+              "cycle gameplay/boosts -> gameplay/world -> gameplay/boosts",
+              "gameplay/shop/s.cpp:1: #include \"gameplay/world/w.h\": closes the include "
+              "cycle gameplay/shop -> gameplay/world -> gameplay/pieces -> gameplay/shop"}},
         Case{"ConfinedFoldersAreIncludedOnlyFromTheirIncluders",
              {{"engine/platform/desktop/store.h", kEngineHeader},
               {"engine/platform/desktop/store.cpp",

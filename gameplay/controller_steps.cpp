@@ -1,10 +1,13 @@
-#include "gameplay/world/controller_steps.h"
+#include "gameplay/controller_steps.h"
 
 #include <algorithm>
 
 #include "data/progress/progress.h"
+#include "engine/core/per_engine.h"
 #include "foundation/sync_time.h"
 #include "gameplay/boosts/boosts_controller.h"
+#include "gameplay/environment/environment_controller.h"
+#include "gameplay/environment/fx_manager.h"
 #include "gameplay/income/income_controller.h"
 #include "gameplay/shop/shop_controller.h"
 #include "gameplay/world/building.h"
@@ -38,6 +41,15 @@ void InitSyncTime(GameplayController&) {
   if (Common::SyncTime* clock = Common::SyncTime::Instance()) clock->Sync();
 }
 
+void InitEnvironmentController(GameplayController&) {
+  if (EnvironmentController* environment = EnvironmentController::Instance())
+    environment->Init(GameplayCamera::Instance());
+}
+
+void InitFXManager(GameplayController&) {
+  if (FXManager* effects = FXManager::Instance()) effects->Init();
+}
+
 void InitIncomeController(GameplayController&) {
   if (IncomeController* income = IncomeController::Instance()) income->Init();
 }
@@ -46,22 +58,26 @@ void InitShopController(GameplayController&) {
   if (ShopController* shop = ShopController::Instance()) shop->Init();
 }
 
-// The gameplay's own controllers, by rank (see the header): one line each. The environment
-// controller (4) and the effects manager (7) add themselves from gameplay/environment, which
-// depends on this folder.
+// The gameplay's own controllers, by rank (see the header): one line each.
 std::vector<ControllerStep> Table() {
   return {
-      {1, "BoostsController", InitBoostsController},   {2, "GameplayCamera", InitGameplayCamera},
-      {3, "ObscureController", InitObscureController}, {5, "SyncTime", InitSyncTime},
-      {6, "IncomeController", InitIncomeController},   {10, "ShopController", InitShopController},
+      {1, "BoostsController", InitBoostsController},
+      {2, "GameplayCamera", InitGameplayCamera},
+      {3, "ObscureController", InitObscureController},
+      {4, "EnvironmentController", InitEnvironmentController},
+      {5, "SyncTime", InitSyncTime},
+      {6, "IncomeController", InitIncomeController},
+      {7, "FXManager", InitFXManager},
+      {10, "ShopController", InitShopController},
   };
 }
 
 }  // namespace
 
 std::vector<ControllerStep>& ControllerSteps::Registered() {
-  static std::vector<ControllerStep> registered;
-  return registered;
+  // The registrars fill the process-wide list before any engine; each engine starts from it.
+  static engine::PerEngine<std::vector<ControllerStep>> registered;
+  return registered.Get();
 }
 
 void ControllerSteps::Add(ControllerStep step) {

@@ -5,8 +5,10 @@
 //    2 GameplayCamera          6 IncomeController   10 ShopController
 //    3 ObscureController       7 FXManager          11 NotificationsController
 //    4 EnvironmentController   8 UIController       12 VibrationController
-// A gameplay controller is one line of the table in controller_steps.cpp; a controller of a
-// layer above the gameplay adds itself with one static ControllerSteps::Registrar line.
+// A gameplay controller is one line of the table in controller_steps.cpp, which lies at the top
+// of the layer so that it may name the controllers of every gameplay folder; a controller of a
+// layer above the gameplay adds itself with one static ControllerSteps::Registrar line (Add
+// during a run adds to the running engine's steps only).
 #pragma once
 
 #include <cstdint>
