@@ -75,7 +75,7 @@ Object* Resources::Load(std::string_view rawPath, const TypeInfo& type) {
   DataAsset* asset = nullptr;
   if (it != cache_.end()) {
     asset = it->second.get();
-  } else {
+  } else if (!misses_.contains(path)) {
     asset = LoadUncached(path);
   }
   return asset && asset->IsA(type) ? asset : nullptr;
@@ -160,6 +160,7 @@ DataAsset* Resources::LoadUncached(const std::string& path) {
     Enable(*result);
     return ObjectTable::Find(result->id()) ? result : nullptr;
   }
+  misses_.insert(path);
   return nullptr;
 }
 
@@ -171,6 +172,7 @@ void Resources::Enable(DataAsset& asset) {
 
 DataAsset* Resources::Add(std::string path, std::unique_ptr<DataAsset> asset) {
   path = Normalize(path);
+  misses_.erase(path);
   auto& slot = cache_[path];
   if (slot) return slot.get();
   asset->resourcePath_ = path;
@@ -223,12 +225,17 @@ void Resources::DisableAll() {
   }
 }
 
+void Resources::ContentChanged() {
+  misses_.clear();
+}
+
 void Resources::UnloadAll() {
   DisableAll();
   for (auto& entry : cache_)
     if (DataAsset* asset = entry.second.get())
       CallAsset(*asset, "OnDestroy", [asset] { asset->OnDestroy(); });
   cache_.clear();
+  misses_.clear();
 }
 
 }  // namespace engine

@@ -1,12 +1,15 @@
 // Resources: loads data assets, templates and text by resource path under content/resources/
 // and keeps them for the run. "Data/Progress" is Data/Progress.json (a data asset when it has a
 // "type", else a template) or Data/Progress.txt/.tsv/.csv (a text asset). A path may be both a
-// file and a folder; LoadAll lists the folder.
+// file and a folder; LoadAll lists the folder. The content is taken as fixed for the run: a path
+// found nowhere is remembered as missing and not looked up on disk again until ContentChanged
+// (or Add under that path).
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +43,8 @@ class Resources {
   }
   /// Adds an asset made in code under `path` (tests, tools); replaces nothing already loaded.
   DataAsset* Add(std::string path, std::unique_ptr<DataAsset> asset);
+  /// Forgets the paths found missing, for content written while the engine runs (tools).
+  void ContentChanged();
 
   /// Every resource path under the root (without extension), for the content check.
   std::vector<std::string> ListAll() const;
@@ -65,6 +70,7 @@ class Resources {
 
   std::filesystem::path root_;
   std::map<std::string, std::unique_ptr<DataAsset>, std::less<>> cache_;
+  std::set<std::string, std::less<>> misses_;
   bool strict_ = false;
 };
 

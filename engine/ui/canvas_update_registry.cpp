@@ -18,10 +18,19 @@ namespace engine::ui {
 
 namespace {
 
+// A queued element with its interface, found once when it is queued: the cast across the
+// hierarchy is costly, and every update calls each element several times.
+struct Element {
+  Ref<Component> component;
+  ICanvasElement* element = nullptr;
+
+  Component* Get() const { return component.Get(); }
+};
+
 struct Queues {
   std::vector<Ref<RectTransform>> layoutRoots;
-  std::vector<Ref<Component>> layout;
-  std::vector<Ref<Component>> graphics;
+  std::vector<Element> layout;
+  std::vector<Element> graphics;
   // What each queue holds, so that queueing stays cheap with thousands of elements queued.
   std::unordered_set<ObjectId> inLayoutRoots, inLayout, inGraphics;
   bool rebuildingLayout = false;
@@ -32,10 +41,17 @@ Queues& State() {
   return Engine::Current()->Service<Queues>([] { return std::make_shared<Queues>(); });
 }
 
-template <class T>
-bool AddOnce(std::vector<Ref<T>>& queue, std::unordered_set<ObjectId>& members, T& item) {
+bool AddOnce(std::vector<Ref<RectTransform>>& queue, std::unordered_set<ObjectId>& members,
+             RectTransform& item) {
   if (!members.insert(item.id()).second) return false;
   queue.emplace_back(item);
+  return true;
+}
+
+bool AddOnce(std::vector<Element>& queue, std::unordered_set<ObjectId>& members,
+             Component& component, ICanvasElement& element) {
+  if (!members.insert(component.id()).second) return false;
+  queue.push_back({Ref<Component>(&component), &element});
   return true;
 }
 
@@ -47,26 +63,28 @@ size_t Depth(const Component& c) {
 }
 
 /// Parents before children; equal depths keep the queue's order.
-template <class T>
-std::vector<Ref<T>> TakeByDepth(std::vector<Ref<T>>& queue, std::unordered_set<ObjectId>& members) {
+template <class Item>
+std::vector<Item> TakeByDepth(std::vector<Item>& queue, std::unordered_set<ObjectId>& members) {
   members.clear();
-  std::vector<std::pair<size_t, Ref<T>>> items;
-  for (const auto& r : queue)
-    if (T* t = r.Get(); t && t->gameObject().activeInHierarchy()) items.emplace_back(Depth(*t), r);
+  std::vector<std::pair<size_t, Item>> items;
+  for (const Item& item : queue)
+    if (const auto* c = item.Get(); c && c->gameObject().activeInHierarchy())
+      items.emplace_back(Depth(*c), item);
   queue.clear();
   std::stable_sort(items.begin(), items.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<Ref<T>> sorted;
-  for (auto& [depth, r] : items)
-    sorted.push_back(r);
+  std::vector<Item> sorted;
+  sorted.reserve(items.size());
+  for (auto& [depth, item] : items)
+    sorted.push_back(std::move(item));
   return sorted;
 }
 
 /// Calls `f` on each element still alive.
 template <class F>
-void Each(const std::vector<Ref<Component>>& items, F&& f) {
-  for (const auto& r : items)
-    if (Component* c = r.Get()) f(*dynamic_cast<ICanvasElement*>(c));
+void Each(const std::vector<Element>& items, F&& f) {
+  for (const Element& item : items)
+    if (item.Get()) f(*item.element);
 }
 
 }  // namespace
@@ -76,21 +94,33 @@ void QueueLayoutRoot(RectTransform& root) {
 }
 
 bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(Component& element) {
-  if (!dynamic_cast<ICanvasElement*>(&element)) return false;
-  return AddOnce(State().layout, State().inLayout, element);
+  auto* canvasElement = dynamic_cast<ICanvasElement*>(&element);
+  return canvasElement && RegisterCanvasElementForLayoutRebuild(element, *canvasElement);
 }
 
 bool CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(Component& element) {
-  if (!dynamic_cast<ICanvasElement*>(&element)) return false;
-  return AddOnce(State().graphics, State().inGraphics, element);
+  auto* canvasElement = dynamic_cast<ICanvasElement*>(&element);
+  return canvasElement && RegisterCanvasElementForGraphicRebuild(element, *canvasElement);
+}
+
+bool CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(Component& component,
+                                                                 ICanvasElement& element) {
+  Queues& q = State();
+  return AddOnce(q.layout, q.inLayout, component, element);
+}
+
+bool CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(Component& component,
+                                                                  ICanvasElement& element) {
+  Queues& q = State();
+  return AddOnce(q.graphics, q.inGraphics, component, element);
 }
 
 void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(Component& element) {
   Queues& q = State();
   if (q.inLayout.erase(element.id()))
-    std::erase_if(q.layout, [&](const Ref<Component>& r) { return r.Get() == &element; });
+    std::erase_if(q.layout, [&](const Element& e) { return e.Get() == &element; });
   if (q.inGraphics.erase(element.id()))
-    std::erase_if(q.graphics, [&](const Ref<Component>& r) { return r.Get() == &element; });
+    std::erase_if(q.graphics, [&](const Element& e) { return e.Get() == &element; });
 }
 
 bool CanvasUpdateRegistry::IsRebuildingLayout() {
@@ -107,7 +137,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
   q.rebuildingLayout = true;
   for (const Ref<RectTransform>& root : TakeByDepth(q.layoutRoots, q.inLayoutRoots))
     if (RectTransform* rt = root.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
-  const std::vector<Ref<Component>> layout = TakeByDepth(q.layout, q.inLayout);
+  const std::vector<Element> layout = TakeByDepth(q.layout, q.inLayout);
   for (CanvasUpdate step :
        {CanvasUpdate::Prelayout, CanvasUpdate::Layout, CanvasUpdate::PostLayout})
     Each(layout, [&](ICanvasElement& e) { e.Rebuild(step); });
@@ -115,7 +145,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
   q.rebuildingLayout = false;
 
   q.rebuildingGraphics = true;
-  const std::vector<Ref<Component>> graphics = TakeByDepth(q.graphics, q.inGraphics);
+  const std::vector<Element> graphics = TakeByDepth(q.graphics, q.inGraphics);
   for (CanvasUpdate step : {CanvasUpdate::PreRender, CanvasUpdate::LatePreRender})
     Each(graphics, [&](ICanvasElement& e) { e.Rebuild(step); });
   Each(graphics, [](ICanvasElement& e) { e.GraphicUpdateComplete(); });

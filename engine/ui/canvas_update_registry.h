@@ -5,6 +5,8 @@
 // the layout queue runs wait for the next update, except graphics queued by a layout.
 #pragma once
 
+#include <concepts>
+
 #include "engine/core/component.h"
 
 namespace engine::ui {
@@ -31,6 +33,20 @@ class CanvasUpdateRegistry {
   /// `element` must also be an ICanvasElement; false when it was queued already.
   static bool RegisterCanvasElementForLayoutRebuild(Component& element);
   static bool RegisterCanvasElementForGraphicRebuild(Component& element);
+  /// As above, for an element whose type names both bases (no search for the interface).
+  template <class T>
+  requires std::derived_from<T, Component> && std::derived_from<T, ICanvasElement>
+  static bool RegisterCanvasElementForLayoutRebuild(T& element) {
+    return RegisterCanvasElementForLayoutRebuild(element, element);
+  }
+  template <class T>
+  requires std::derived_from<T, Component> && std::derived_from<T, ICanvasElement>
+  static bool RegisterCanvasElementForGraphicRebuild(T& element) {
+    return RegisterCanvasElementForGraphicRebuild(element, element);
+  }
+  /// `element` is `component`'s interface.
+  static bool RegisterCanvasElementForLayoutRebuild(Component& component, ICanvasElement& element);
+  static bool RegisterCanvasElementForGraphicRebuild(Component& component, ICanvasElement& element);
   static void UnRegisterCanvasElementForRebuild(Component& element);
   static bool IsRebuildingLayout();
   static bool IsRebuildingGraphics();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
@@ -175,6 +176,26 @@ TEST_F(Content, DataAssetsLoadOnceWithReferencesCyclesAndAreEnabled) {
   EXPECT_EQ(res.Load<engine::TextAsset>("Data/Settings/Notes")->text(), "plain text\n");
   EXPECT_EQ(res.Load<Settings>("Data/Settings/Notes"), nullptr);  // wrong type
   EXPECT_EQ(res.Load<Settings>("Data/Missing"), nullptr);
+}
+
+TEST_F(Content, AMissingResourceIsRememberedUntilTheContentChanges) {
+  auto& res = Engine().resources();
+  EXPECT_EQ(res.Load<Settings>("Data/Late"), nullptr);
+  // Written after the miss: the content counts as fixed for the run, so the disk is not asked.
+  Write(dir_ / "resources/Data/Late.json", R"({"type": "Test.Settings", "count": 5})");
+  EXPECT_EQ(res.Load<Settings>("Data/Late"), nullptr);
+  EXPECT_EQ(res.Load<Settings>("/Data/Late/"), nullptr);
+  res.ContentChanged();
+  auto* late = res.Load<Settings>("Data/Late");
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->count, 5);
+  // An asset added in code under a missing path is found.
+  EXPECT_EQ(res.Load<Settings>("Data/Made"), nullptr);
+  auto made = std::make_unique<Settings>();
+  made->count = 9;
+  res.Add("Data/Made", std::move(made));
+  ASSERT_NE(res.Load<Settings>("Data/Made"), nullptr);
+  EXPECT_EQ(res.Load<Settings>("Data/Made")->count, 9);
 }
 
 TEST_F(Content, TemplatesInstantiateWithContentBoundListeners) {
