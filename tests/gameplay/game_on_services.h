@@ -27,8 +27,9 @@ class GameOnServices : public testing_support::EngineFixture {
   void Write(const std::string& path, const std::string& text);
   /// Boots the game as the executable does and runs frames until `ready` holds.
   bool Boot(const std::function<bool()>& ready);
-  /// Within 20 s of real time: a start against the local services is slow under sanitizers.
-  bool Pump(const std::function<bool()>& done) { return PumpUntil(done, 20.0); }
+  /// Plays until `done`, within a minute of game time and 20 s of real time (a start against
+  /// the local services is slow under sanitizers).
+  bool Pump(const std::function<bool()>& done) { return PlayUntil(done, 60.0, 20.0); }
 
   std::atomic<int64_t> serverTime_{1'800'000'000};
   testing_support::TempDir state_;

@@ -62,7 +62,8 @@ TEST_F(IncomeEndToEnd, OnlineIncomeWhileRunningAndOfflineIncomeForAnHourAway) {
   serverTime_ = static_cast<int64_t>(leftAt) + 3600;
   std::vector<IncomeController::OfflineIncomeInfo> offered;
   log_.Clear();
-  ASSERT_TRUE(Boot());
+  // Listening from the controller's first frame: the clock may synchronise during the start-up.
+  ASSERT_TRUE(GameOnServices::Boot([this] { return Income() != nullptr; }));
   Income()->OnOfflineIncomeChanged.AddListener(
       [&](IncomeController::OfflineIncomeInfo info) { offered.push_back(info); });
   // Computed at start on the clock as it was, then again once synchronised; the verified one is

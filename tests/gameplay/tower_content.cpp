@@ -1,8 +1,6 @@
 #include "tests/gameplay/tower_content.h"
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "data/content/elements.h"
 #include "data/progress/distributor.h"
@@ -171,16 +169,6 @@ Gameplay::GameplayController* TowerContent::StartGame() {
   Data::Progress* progress = Data::Progress::Instance();
   PumpUntil([progress] { return Common::InitFramework::IsInitialized(*progress); });
   return Controller();
-}
-
-bool TowerContent::PumpUntil(const std::function<bool()>& done, double realSeconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    StepFrames(1, 0.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
 }
 
 bool TowerContent::RunUntilInitialized(double limitSeconds) {

@@ -78,8 +78,6 @@ class TowerContent : public testing_support::EngineFixture {
   /// Single-loads the game scene and steps frames without time until the saved progress is
   /// loaded (on a worker thread, in real time): the controller is then loading buildings.
   Gameplay::GameplayController* StartGame();
-  /// Steps frames without time until `done` holds, at most `realSeconds` of real time.
-  bool PumpUntil(const std::function<bool()>& done, double realSeconds = 10.0);
   /// Steps until the controller reports its start-up done.
   bool RunUntilInitialized(double limitSeconds = 30.0);
 

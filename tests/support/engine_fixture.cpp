@@ -1,6 +1,7 @@
 #include "tests/support/engine_fixture.h"
 
 #include <chrono>
+#include <thread>
 
 #include "engine/web/web_service.h"
 
@@ -48,12 +49,35 @@ bool EngineFixture::RunUntil(const std::function<bool()>& done, double limitSeco
   return true;
 }
 
-bool EngineFixture::PumpUntil(const std::function<bool()>& done, double wallSeconds, double dt) {
+bool EngineFixture::PumpUntil(const std::function<bool()>& done, double wallSeconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
+    engine_->Step(0.0);
+    engine::WebClient* web = engine::Web();
+    if (web && web->InFlight() > 0)
+      web->Wait(5);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+bool EngineFixture::PlayUntil(const std::function<bool()>& done, double gameSeconds,
+                              double wallSeconds, double dt) {
+  const auto wallEnd =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+  const double end = clock_->MonotonicSeconds() + gameSeconds;
+  auto answered = [] {
+    engine::WebClient* web = engine::Web();
+    return !web || web->InFlight() == 0;
+  };
+  while (!done()) {
+    if (clock_->MonotonicSeconds() >= end) return false;
     engine_->Step(dt);
-    engine::Web()->Wait(5);
+    const double left =
+        std::chrono::duration<double>(wallEnd - std::chrono::steady_clock::now()).count();
+    if (!answered() && !PumpUntil(answered, left)) return false;
   }
   return true;
 }

@@ -31,10 +31,16 @@ class EngineFixture : public ::testing::Test {
   void RunFor(double seconds, double dt = kFrame);
   /// Steps until `done` holds, at most `limitSeconds` of clock time; returns whether it held.
   bool RunUntil(const std::function<bool()>& done, double limitSeconds = 10.0, double dt = kFrame);
-  /// Steps frames of `dt` until `done` holds, letting real time pass between them for web
-  /// replies and worker results; at most `wallSeconds` of real time, a guard against a hang, not
-  /// a measure.
-  bool PumpUntil(const std::function<bool()>& done, double wallSeconds = 10.0, double dt = kFrame);
+  /// Steps frames without game time until `done` holds, waiting in real time between them for
+  /// web replies and worker results; at most `wallSeconds` of real time, a guard against a hang,
+  /// not a measure. Game time passes only by the frames a test steps (StepFrames, RunFor,
+  /// RunUntil), so how long the machine takes to answer never moves a game-time watchdog.
+  bool PumpUntil(const std::function<bool()>& done, double wallSeconds = 10.0);
+  /// Plays: steps frames of `dt` until `done` holds, at most `gameSeconds` of game time. After
+  /// each frame the web requests in flight are answered (in real time, at most `wallSeconds` in
+  /// all) before the next frame, so the game time an answer takes is the same on every machine.
+  bool PlayUntil(const std::function<bool()>& done, double gameSeconds, double wallSeconds = 20.0,
+                 double dt = kFrame);
 
   /// The engine is rebuilt on another content root (for content tests).
   void ResetEngine(const std::filesystem::path& contentRoot);

@@ -289,7 +289,9 @@ TEST_F(RemoteSaves, AnUnreadableLocalSlotNeverOverwritesTheServerCopy) {
   EXPECT_FALSE(std::filesystem::exists(slots / "global.slot"));
 
   ASSERT_TRUE(services_->SetRefusing(Service::kGameServer, false, &error)) << error;
-  ASSERT_TRUE(PumpUntil([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }));
+  // The next retry comes within the longest delay so far (the delays double from 0.1 s).
+  ASSERT_TRUE(
+      PlayUntil([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }, 30.0));
   EXPECT_TRUE(log_.Has(
       LogLevel::Info,
       "Adding state from Remote, migrated=False [replaces set-aside local] concurrents=1"));
@@ -326,7 +328,9 @@ TEST_F(RemoteSaves, ServerDownAtStartRetriesWhileTheLocalCopyKeepsSaving) {
   EXPECT_EQ(progress_->States().size(), 1u);
 
   ASSERT_TRUE(services_->SetRefusing(Service::kGameServer, false, &error)) << error;
-  ASSERT_TRUE(PumpUntil([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }));
+  // The next retry comes within the longest delay so far (the delays double from 0.1 s).
+  ASSERT_TRUE(
+      PlayUntil([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }, 30.0));
   Play(10.5);
   ASSERT_TRUE(PumpUntil([&] { return !ServerSlot("global").empty(); }));
 }
