@@ -30,7 +30,11 @@ bool ContentBuilder::Fail(const std::string& where, const std::string& message) 
 }
 
 std::unique_ptr<GameObject> ContentBuilder::Create(const nlohmann::json& d,
-                                                   const std::string& parentWhere) {
+                                                   const std::string& parentWhere, int depth) {
+  if (depth > kMaxDepth) {
+    Fail(parentWhere, "objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    return nullptr;
+  }
   if (!d.is_object()) {
     Fail(parentWhere, "an object description must be a JSON object");
     return nullptr;
@@ -109,7 +113,7 @@ std::unique_ptr<GameObject> ContentBuilder::Create(const nlohmann::json& d,
       return nullptr;
     }
     for (const auto& c : *children) {
-      auto child = Create(c, where);
+      auto child = Create(c, where, depth + 1);
       if (!child) return nullptr;
       child->LinkParent(object.get());
       object->children_.push_back(std::move(child));
@@ -153,7 +157,7 @@ bool ContentBuilder::ReadPending() {
 std::unique_ptr<GameObject> ContentBuilder::Build(const nlohmann::json& description) {
   error_.clear();
   pending_.clear();
-  auto root = Create(description, "");
+  auto root = Create(description, "", 1);
   if (!root) return nullptr;
   roots_ = {root.get()};
   if (!ReadPending()) return nullptr;
@@ -167,7 +171,7 @@ bool ContentBuilder::BuildRoots(const nlohmann::json& list,
   if (!list.is_array()) return Fail("", "\"objects\" must be a list");
   std::vector<std::unique_ptr<GameObject>> built;
   for (const auto& d : list) {
-    auto root = Create(d, "");
+    auto root = Create(d, "", 1);
     if (!root) return false;
     built.push_back(std::move(root));
   }

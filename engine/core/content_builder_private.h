@@ -33,6 +33,9 @@ class ContentBuilder final : public ContentContext {
 
   const std::string& error() const { return error_; }
 
+  /// The deepest object tree a description may hold; deeper ones fail with an error.
+  static constexpr int kMaxDepth = 128;
+
   Object* ResolveRef(std::string_view path, const TypeInfo& type, std::string& error) override;
   Object* ResolveAsset(std::string_view path, const TypeInfo& type, std::string& error) override;
 
@@ -42,7 +45,8 @@ class ContentBuilder final : public ContentContext {
     nlohmann::json fields;
     std::string where;
   };
-  std::unique_ptr<GameObject> Create(const nlohmann::json& description, const std::string& where);
+  std::unique_ptr<GameObject> Create(const nlohmann::json& description, const std::string& where,
+                                     int depth);
   bool ReadPending();
   bool Fail(const std::string& where, const std::string& message);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace engine {
 namespace {
@@ -47,6 +48,24 @@ size_t TokenAt(std::string_view text, size_t at) {
   return length;
 }
 
+// True when arrays and objects outside strings open deeper than `limit`.
+bool NestedDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      const size_t end = StringEnd(text, i);
+      if (end == std::string_view::npos) return false;
+      i = end - 1;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> JsonText::QuoteNonFinite(std::string_view text) {
@@ -83,6 +102,12 @@ std::optional<std::string> JsonText::QuoteNonFinite(std::string_view text) {
 }
 
 bool JsonText::Parse(std::string_view text, nlohmann::json& document, std::string* error) {
+  if (NestedDeeperThan(text, kMaxNesting)) {
+    if (error != nullptr)
+      *error =
+          "arrays and objects are nested deeper than " + std::to_string(kMaxNesting) + " levels";
+    return false;
+  }
   const std::optional<std::string> quoted = QuoteNonFinite(text);
   const std::string_view source = quoted ? std::string_view(*quoted) : text;
   try {

@@ -16,7 +16,11 @@ class JsonText {
   /// Parses `text` into `document`. On failure returns false, leaves `document` unchanged and
   /// sets `error` (when given) to nlohmann's message, whose columns count the two quotes added
   /// to each bare token before them on the line. Never throws.
+  /// Text nested deeper than kMaxNesting arrays and objects fails before it is parsed: copying
+  /// or walking such a value would recurse past the stack.
   static bool Parse(std::string_view text, nlohmann::json& document, std::string* error);
+
+  static constexpr int kMaxNesting = 512;
 
   /// The text with every bare Infinity, -Infinity and NaN outside strings quoted, or nothing
   /// when it holds none.

@@ -1,11 +1,11 @@
 #include "engine/core/resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 
 #include "engine/core/content_builder_private.h"
 #include "engine/core/json_text.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/resource_file_loaders.h"
 #include "engine/core/template.h"
 #include "engine/log/log.h"
@@ -34,13 +34,19 @@ std::string Normalize(std::string_view path) {
   return std::string(path);
 }
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  out = buffer.str();
-  return true;
+enum class FileFound { No, Read, Unusable };
+
+// A file that is there but cannot be used (not a regular file, too large) is logged.
+FileFound ReadWholeFile(const std::filesystem::path& file, std::string& out) {
+  RegularFileRead read = ReadRegularFile(file, kMaxContentFileBytes);
+  if (read.Missing() || (read.failure == FileReadFailure::Open && read.errorNumber == ENOTDIR))
+    return FileFound::No;
+  if (!read.Ok()) {
+    Log::Error("Cannot read " + file.string() + ": " + read.Describe(kMaxContentFileBytes));
+    return FileFound::Unusable;
+  }
+  out = std::move(read.bytes);
+  return FileFound::Read;
 }
 
 template <class F>
@@ -87,7 +93,12 @@ DataAsset* Resources::LoadUncached(const std::string& path) {
   std::filesystem::path jsonFile = base;
   jsonFile += ".json";
   std::string text;
-  if (ReadWholeFile(jsonFile, text)) {
+  const FileFound json = ReadWholeFile(jsonFile, text);
+  if (json == FileFound::Unusable) {
+    cache_[path] = nullptr;
+    return nullptr;
+  }
+  if (json == FileFound::Read) {
     nlohmann::json document;
     std::string error;
     if (!JsonText::Parse(text, document, &error) || !document.is_object()) {
@@ -132,7 +143,12 @@ DataAsset* Resources::LoadUncached(const std::string& path) {
   for (const char* ext : kTextExtensions) {
     std::filesystem::path file = base;
     file += ext;
-    if (ReadWholeFile(file, text)) {
+    const FileFound found = ReadWholeFile(file, text);
+    if (found == FileFound::Unusable) {
+      cache_[path] = nullptr;
+      return nullptr;
+    }
+    if (found == FileFound::Read) {
       auto asset = std::make_unique<TextAsset>(std::move(text));
       asset->SetName(name);
       asset->resourcePath_ = path;

@@ -1,14 +1,13 @@
 #include "engine/core/scene_manager.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/content_builder_private.h"
 #include "engine/core/engine.h"
 #include "engine/core/json_text.h"
 #include "engine/core/lifecycle_private.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_sections.h"
 #include "engine/log/log.h"
@@ -31,16 +30,15 @@ SceneManager::~SceneManager() {
 
 bool SceneManager::LoadBuildList() {
   const auto file = engine_.contentRoot() / "build.json";
-  std::ifstream in(file);
-  if (!in) {
-    Log::Error("Cannot read the build list " + file.string());
+  const RegularFileRead read = ReadRegularFile(file, kMaxContentFileBytes);
+  if (!read.Ok()) {
+    Log::Error("Cannot read the build list " + file.string() + ": " +
+               read.Describe(kMaxContentFileBytes));
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   nlohmann::json document;
   std::string error;
-  if (!JsonText::Parse(text.str(), document, &error) || !document.is_object() ||
+  if (!JsonText::Parse(read.bytes, document, &error) || !document.is_object() ||
       !document.contains("scenes") || !document["scenes"].is_array()) {
     Log::Error("Cannot read the build list " + file.string() + ": " +
                (error.empty() ? "expected {\"scenes\": [...]}" : error));
@@ -103,16 +101,15 @@ std::optional<std::filesystem::path> SceneManager::SceneFile(int buildIndex) con
 std::shared_ptr<nlohmann::json> SceneManager::ReadScene(int buildIndex) const {
   const auto file = SceneFile(buildIndex);
   if (!file) return nullptr;
-  std::ifstream in(*file);
-  if (!in) {
-    Log::Error("Cannot read scene file " + file->string());
+  const RegularFileRead read = ReadRegularFile(*file, kMaxContentFileBytes);
+  if (!read.Ok()) {
+    Log::Error("Cannot read scene file " + file->string() + ": " +
+               read.Describe(kMaxContentFileBytes));
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   auto document = std::make_shared<nlohmann::json>();
   std::string error;
-  if (!JsonText::Parse(text.str(), *document, &error) || !document->is_object()) {
+  if (!JsonText::Parse(read.bytes, *document, &error) || !document->is_object()) {
     Log::Error("Cannot parse scene file " + file->string() + ": " +
                (error.empty() ? "expected a JSON object" : error));
     return nullptr;

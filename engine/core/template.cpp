@@ -1,5 +1,8 @@
 #include "engine/core/template.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/content_builder_private.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -11,9 +14,34 @@
 
 namespace engine {
 
+namespace {
+
+// The templates whose instances are being built or woken on this thread, outermost first: a
+// creation callback that instantiates one of them again would never end.
+thread_local std::vector<const Template*> instantiating;
+
+constexpr std::size_t kMaxNestedInstantiations = 64;
+
+}  // namespace
+
 GameObject* Instantiate(const Template& source, Transform* parent) {
   Engine* engine = Engine::Current();
   if (!engine) return nullptr;
+  if (std::find(instantiating.begin(), instantiating.end(), &source) != instantiating.end()) {
+    Log::Error("Cannot instantiate '" + source.name() +
+               "': it is being instantiated already ("
+               "a template that makes an instance of itself)");
+    return nullptr;
+  }
+  if (instantiating.size() >= kMaxNestedInstantiations) {
+    Log::Error("Cannot instantiate '" + source.name() + "': templates instantiate each other " +
+               std::to_string(kMaxNestedInstantiations) + " levels deep");
+    return nullptr;
+  }
+  instantiating.push_back(&source);
+  struct Leave {
+    ~Leave() { instantiating.pop_back(); }
+  } leave;
   ContentBuilder builder(&engine->resources(), source.source(), engine->resources().strict());
   std::unique_ptr<GameObject> tree = builder.Build(source.description());
   if (!tree) {

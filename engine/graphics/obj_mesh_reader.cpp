@@ -2,11 +2,14 @@
 
 #include <tiny_obj_loader.h>
 
-#include <fstream>
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <tuple>
 
+#include "engine/core/engine.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/resource_file_loaders.h"
 
 namespace engine {
@@ -14,14 +17,15 @@ namespace {
 
 std::unique_ptr<DataAsset> LoadObjFile(const std::filesystem::path& file, bool strict,
                                        std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the file";
+  const RegularFileRead read = ReadRegularFile(file, kMaxContentFileBytes);
+  if (!read.Ok()) {
+    error = "cannot read the file: " + read.Describe(kMaxContentFileBytes);
     return nullptr;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ReadObjMesh(text.str(), file.parent_path(), strict, error);
+  // Material libraries may sit anywhere in the content, never outside it.
+  const Engine* engine = Engine::Current();
+  return ReadObjMesh(read.bytes, file.parent_path(), strict, error,
+                     engine ? engine->contentRoot() : file.parent_path());
 }
 
 const bool kObjRegistered = [] {
@@ -35,19 +39,55 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  auto [folderEnd, pathAt] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return folderEnd == folder.end() || (std::next(folderEnd) == folder.end() && folderEnd->empty());
+}
+
+// Reads "mtllib" files only from regular files inside `root` and up to a size limit: a path
+// that leads elsewhere (../../dev/zero, a FIFO) is reported as a missing library.
+class ContentMaterialReader final : public tinyobj::MaterialReader {
+ public:
+  ContentMaterialReader(std::filesystem::path directory, std::filesystem::path root)
+      : directory_(std::move(directory)), root_(std::move(root)) {}
+
+  bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
+                  std::map<std::string, int>* materialIds, std::string* warning,
+                  std::string* err) override {
+    const auto refuse = [&](const std::string& why) {
+      if (warning) *warning += "material library \"" + name + "\" " + why + "\n";
+      return false;
+    };
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(root_, ec);
+    if (ec) return refuse("cannot be looked for: " + ec.message());
+    const std::filesystem::path file =
+        std::filesystem::weakly_canonical(directory_ / std::filesystem::path(name), ec);
+    if (ec || !Inside(file, root)) return refuse("is outside the content folder");
+    constexpr std::size_t kMaxLibraryBytes = std::size_t{4} << 20;
+    const RegularFileRead read = ReadRegularFile(file, kMaxLibraryBytes);
+    if (!read.Ok()) return refuse("cannot be read: " + read.Describe(kMaxLibraryBytes));
+    std::istringstream text(read.bytes);
+    tinyobj::LoadMtl(materialIds, materials, &text, warning, err);
+    return true;
+  }
+
+ private:
+  std::filesystem::path directory_;
+  std::filesystem::path root_;
+};
 }  // namespace
 
 std::unique_ptr<Mesh> ReadObjMesh(const std::string& objText,
                                   const std::filesystem::path& mtlDirectory, bool strict,
-                                  std::string& error) {
+                                  std::string& error, const std::filesystem::path& mtlRoot) {
   tinyobj::attrib_t attrib;
   std::vector<tinyobj::shape_t> shapes;
   std::vector<tinyobj::material_t> materials;
   std::string warning, failure;
   std::istringstream objStream(objText);
   // Without a directory, "mtllib" lines find nothing, which the reader reports as a warning.
-  tinyobj::MaterialFileReader mtlReader(mtlDirectory.empty() ? std::string()
-                                                             : mtlDirectory.string() + "/");
+  ContentMaterialReader mtlReader(mtlDirectory, mtlRoot.empty() ? mtlDirectory : mtlRoot);
   const bool ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &failure, &objStream,
                                    mtlDirectory.empty() ? nullptr : &mtlReader,
                                    /*triangulate=*/true, /*default_vcols_fallback=*/false);

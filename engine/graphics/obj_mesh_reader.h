@@ -13,10 +13,12 @@
 
 namespace engine {
 
-/// `mtlDirectory` is where "mtllib" files are looked for (empty: no materials). `strict` turns
-/// the reader's warnings into errors. Null with `error` set on failure.
+/// `mtlDirectory` is where "mtllib" files are looked for (empty: no materials); they are read
+/// only from regular files inside `mtlRoot` (empty: inside `mtlDirectory`), and a library that
+/// is elsewhere counts as missing. `strict` turns the reader's warnings into errors. Null with
+/// `error` set on failure.
 std::unique_ptr<Mesh> ReadObjMesh(const std::string& objText,
                                   const std::filesystem::path& mtlDirectory, bool strict,
-                                  std::string& error);
+                                  std::string& error, const std::filesystem::path& mtlRoot = {});
 
 }  // namespace engine

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
+#include "engine/core/regular_file.h"
 #include "engine/core/resource_file_loaders.h"
 #include "engine/image/png_file.h"
 
@@ -15,13 +15,12 @@ namespace {
 
 std::unique_ptr<DataAsset> LoadPngFile(const std::filesystem::path& file, bool /*strict*/,
                                        std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the file";
+  const RegularFileRead read = ReadRegularFile(file, kMaxContentFileBytes);
+  if (!read.Ok()) {
+    error = "cannot read the file: " + read.Describe(kMaxContentFileBytes);
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes(read.bytes.begin(), read.bytes.end());
   auto texture = std::make_unique<Texture2D>();
   if (!texture->LoadImage(bytes, error)) return nullptr;
   return texture;

@@ -1,12 +1,16 @@
 #include "engine/io/data_directory.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -60,6 +64,43 @@ FileResult DataDirectory::Create(const fs::path& directory) {
     return FileResult::FromErrno(err, "create directory " + partial.string());
   }
   return {};
+}
+
+std::optional<DataDirectoryLock> DataDirectoryLock::Take(const fs::path& directory,
+                                                         std::string* error) {
+  const auto fail = [&](std::string message) {
+    if (error != nullptr) *error = std::move(message);
+    return std::nullopt;
+  };
+  // The directory itself carries the lock: no file to leave behind, and nothing to replace.
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return fail("cannot open the data directory " + directory.string() + ": " +
+                std::strerror(errno));
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK)
+      return fail("another game is running on the data directory " + directory.string());
+    return fail("cannot lock the data directory " + directory.string() + ": " + std::strerror(err));
+  }
+  return DataDirectoryLock(fd);
+}
+
+DataDirectoryLock::DataDirectoryLock(DataDirectoryLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)) {}
+
+DataDirectoryLock& DataDirectoryLock::operator=(DataDirectoryLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+DataDirectoryLock::~DataDirectoryLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/regular_file.h"
 #include "engine/io/file_write_seam.h"
 
 namespace engine {
@@ -160,40 +161,23 @@ ReadFileResult ReadFile(const fs::path& path) {
 }
 
 ReadFileResult ReadFile(const fs::path& path, std::size_t maxBytes) {
+  RegularFileRead read = ReadRegularFile(path, maxBytes);
   ReadFileResult result;
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) {
-    result.status = Failure("open", path);
-    return result;
-  }
-  const auto tooLarge = [&] {
-    result.status = FileResult::FromErrno(EFBIG, "read " + path.string());
-    result.bytes.clear();
-  };
-  struct stat info {};
-  if (::fstat(fd.Get(), &info) == 0 && info.st_size > 0) {
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-      tooLarge();
-      return result;
-    }
-    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
-  }
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      result.status = Failure("read", path);
-      result.bytes.clear();
-      return result;
-    }
-    if (n == 0) break;
-    // The file may grow while it is read (or be a pipe): the limit holds for what is read.
-    if (static_cast<std::size_t>(n) > maxBytes - result.bytes.size()) {
-      tooLarge();
-      return result;
-    }
-    result.bytes.append(buffer, static_cast<std::size_t>(n));
+  switch (read.failure) {
+    case FileReadFailure::None:
+      result.bytes = std::move(read.bytes);
+      break;
+    case FileReadFailure::Open:
+      result.status = FileResult::FromErrno(read.errorNumber, "open " + path.string());
+      break;
+    case FileReadFailure::NotRegular:
+      result.status = {FileErrorKind::Other, kNotRegularFile,
+                       "open " + path.string() + ": not a regular file"};
+      break;
+    case FileReadFailure::TooLarge:
+    case FileReadFailure::Read:
+      result.status = FileResult::FromErrno(read.errorNumber, "read " + path.string());
+      break;
   }
   return result;
 }

@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -24,11 +25,17 @@ namespace engine {
 FileResult WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                            mode_t mode = 0644);
 
+/// The errorNumber of a read refused because the path is not a regular file (a FIFO, a device,
+/// a directory): such a file is never opened for blocking nor read.
+inline constexpr int kNotRegularFile = EINVAL;
+
 struct ReadFileResult {
   FileResult status;  ///< A missing file fails with errorNumber ENOENT.
   std::string bytes;  ///< The whole file; empty on failure.
 };
 
+/// Reads only a regular file: anything else (a FIFO, a device, a directory) fails with
+/// errorNumber kNotRegularFile without blocking and without reading a byte.
 ReadFileResult ReadFile(const std::filesystem::path& path);
 /// As ReadFile, but a file longer than `maxBytes` is not read: it fails with errorNumber EFBIG
 /// (kind Other), and only its size is looked at.

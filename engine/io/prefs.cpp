@@ -18,6 +18,8 @@ namespace {
 
 using nlohmann::json;
 
+// Far more than any game keeps; a larger file is not read.
+constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 constexpr const char* kInts = "ints";
 constexpr const char* kFloats = "floats";
 constexpr const char* kStrings = "strings";
@@ -109,10 +111,15 @@ Prefs::Prefs(std::filesystem::path directory)
 Prefs::~Prefs() = default;
 
 void Prefs::Load() {
-  ReadFileResult read = ReadFile(file_);
+  ReadFileResult read = ReadFile(file_, kMaxFileBytes);
   if (!read.status.Ok()) {
-    if (read.status.errorNumber != ENOENT)
-      Log::Error("Prefs: could not read " + read.status.message + "; starting empty");
+    if (read.status.errorNumber == ENOENT) return;
+    // A FIFO, a device or a runaway file would be read again at every start: keep it apart.
+    const bool unusable =
+        read.status.errorNumber == kNotRegularFile || read.status.errorNumber == EFBIG;
+    const auto aside = unusable ? SetFileAside(file_, "unreadable") : std::nullopt;
+    Log::Error("Prefs: could not read " + read.status.message +
+               (aside ? "; kept as " + aside->string() : std::string()) + "; starting empty");
     return;
   }
 

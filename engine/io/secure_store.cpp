@@ -15,6 +15,8 @@ namespace {
 using nlohmann::json;
 
 constexpr mode_t kFileMode = 0600;
+// A few secrets; a larger file is not read.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -27,10 +29,12 @@ SecureStore::SecureStore(std::filesystem::path directory)
 void SecureStore::Load() {
   struct stat info {};
   const bool exists = ::stat(file_.c_str(), &info) == 0;
-  // Anything but a file (a directory, a pipe that would block the read) is never chmodded nor
-  // read: the secrets of this run stay in memory.
+  // Anything but a file is never chmodded nor read: the secrets of this run stay in memory. A
+  // FIFO or a device is kept apart, so that the next write puts a file in its place.
   if (exists && !S_ISREG(info.st_mode)) {
-    Log::Error("SecureStore: " + file_.string() + " is not a regular file; starting empty");
+    const auto aside = S_ISDIR(info.st_mode) ? std::nullopt : SetFileAside(file_, "unreadable");
+    Log::Error("SecureStore: " + file_.string() + " is not a regular file; " +
+               (aside ? "kept as " + aside->string() + ", " : std::string()) + "starting empty");
     return;
   }
   if (exists && (info.st_mode & 0077) != 0) {
@@ -40,10 +44,14 @@ void SecureStore::Load() {
       Log::Error("SecureStore: " + file_.string() + " is readable by others and chmod failed");
   }
 
-  ReadFileResult read = ReadFile(file_);
+  ReadFileResult read = ReadFile(file_, kMaxFileBytes);
   if (!read.status.Ok()) {
-    if (read.status.errorNumber != ENOENT)
-      Log::Error("SecureStore: could not read " + read.status.message + "; starting empty");
+    if (read.status.errorNumber == ENOENT) return;
+    const bool unusable =
+        read.status.errorNumber == kNotRegularFile || read.status.errorNumber == EFBIG;
+    const auto aside = unusable ? SetFileAside(file_, "unreadable") : std::nullopt;
+    Log::Error("SecureStore: could not read " + read.status.message +
+               (aside ? "; kept as " + aside->string() : std::string()) + "; starting empty");
     return;
   }
   // The parser's message quotes the text it choked on, which may be a secret: never log it.

@@ -1,5 +1,9 @@
 #include "engine/log/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 #include <mutex>
 
@@ -76,8 +80,20 @@ bool Log::SetFile(const std::filesystem::path& path) {
   LogState& s = State();
   std::unique_ptr<std::FILE, FileCloser> file;
   if (!path.empty()) {
-    file.reset(std::fopen(path.c_str(), "a"));
-    if (!file) return false;
+    // Non-blocking, then checked: a FIFO in its place would hold the start until a reader came.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
+      ::close(fd);
+      return false;
+    }
+    file.reset(::fdopen(fd, "a"));
+    if (!file) {
+      ::close(fd);
+      return false;
+    }
   }
   std::lock_guard lock(s.mutex);
   s.file = std::move(file);

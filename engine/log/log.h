@@ -39,7 +39,8 @@ class Log {
   static void SetStderrLevel(LogLevel level);
 
   /// Appends every further line to this file (created when missing); an empty path closes it.
-  /// Returns false and keeps logging to stderr when the file cannot be opened.
+  /// Returns false and keeps logging to stderr when the file cannot be opened or is not a
+  /// regular file (a FIFO or a device is never written to).
   static bool SetFile(const std::filesystem::path& path);
 };
 

@@ -5,11 +5,11 @@
 #include <hb.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
+#include "engine/core/regular_file.h"
 #include "engine/core/resource_file_loaders.h"
 #include "engine/core/resources.h"
 #include "engine/log/log.h"
@@ -21,9 +21,9 @@ namespace engine::ui {
 namespace {
 
 bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const RegularFileRead read = ReadRegularFile(file, kMaxContentFileBytes);
+  if (!read.Ok()) return false;
+  bytes.assign(read.bytes.begin(), read.bytes.end());
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "gameplay/decorations/projectile_spawner.h"
 
+#include "engine/log/log.h"
 #include "engine/math/quaternion.h"
 
 namespace Gameplay::Decorations::Projectiles {
@@ -9,6 +10,15 @@ engine::GameObject* ProjectileSpawner::Create() {
   if (!source) return nullptr;
   engine::GameObject* created = engine::Instantiate(*source, &transform());
   if (!created) return nullptr;
+  // A projectile that shoots this same template would fill the world with copies.
+  for (const ProjectileSpawner* inner : created->GetComponentsInChildren<ProjectileSpawner>(true))
+    if (inner->projectileTemplate.Get() == source) {
+      engine::Log::Error("ProjectileSpawner on '" + gameObject().name() + "': the projectile '" +
+                         source->name() + "' shoots itself; it is not used");
+      projectileTemplate = {};
+      engine::Object::Destroy(created);
+      return nullptr;
+    }
   created->SetActive(false);
   spawned_.push_back(engine::Ref<engine::GameObject>(created));
   return created;

@@ -217,5 +217,24 @@ TEST_F(DecorationsTest, ASpawnerShootsVolleysFromItsSocketsReusingItsProjectiles
   EXPECT_TRUE(first->activeSelf());
 }
 
+// A projectile that is the spawner's own template would shoot copies of itself without end.
+TEST_F(DecorationsTest, ASpawnerWhoseProjectileShootsItselfIsRefused) {
+  Write("Decorations/Loop", R"({"name": "Loop", "children": [{"name": "Socket"}], "components": [
+    {"type": "Gameplay.Decorations.Projectiles.ProjectileSpawner", "metaCooldown": 0.5,
+     "projectileTemplate": {"asset": "Decorations/Loop"}, "spawnPositions": [{"ref": "Socket"}]}]})");
+  Start();
+  const auto* loop = Engine().resources().Load<engine::Template>("Decorations/Loop");
+  ASSERT_NE(loop, nullptr);
+  engine::GameObject* first = engine::Instantiate(*loop);
+  ASSERT_NE(first, nullptr);
+  RunFor(3.0, 0.02);
+  const auto* spawner =
+      first->GetComponent<Gameplay::Decorations::Projectiles::ProjectileSpawner>();
+  EXPECT_TRUE(spawner->SpawnedProjectiles().empty());
+  EXPECT_EQ(spawner->projectileTemplate.Get(), nullptr);
+  EXPECT_EQ(first->transform().childCount(), 1u);
+  EXPECT_TRUE(log_.HasPart(engine::LogLevel::Error, "shoots itself"));
+}
+
 }  // namespace
 }  // namespace gameplay_test

@@ -1,6 +1,7 @@
 #include "engine/graphics/mesh.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -151,6 +152,58 @@ TEST(ObjMeshes, BrokenFilesAreRefused) {
   EXPECT_NE(engine::ReadObjMesh(kObj, dir.Path(), false, error), nullptr);
   EXPECT_EQ(engine::ReadObjMesh(kObj, dir.Path(), true, error), nullptr);
   EXPECT_NE(error.find("pieces.mtl"), std::string::npos) << error;
+}
+
+struct HostileLibrary {
+  const char* name;
+  std::string mtllib;  ///< What the OBJ's "mtllib" line names, from its folder.
+  const char* message;
+};
+
+// A library outside the content (a device read without end, another game's files) or one that
+// is not a regular file (a FIFO would block) is never opened: the mesh loads without its
+// colours, and the strict check names the library.
+class ObjMaterialLibraries : public ::testing::TestWithParam<HostileLibrary> {};
+
+TEST_P(ObjMaterialLibraries, OutsideTheContentOrNotAFileAreNotRead) {
+  testing_support::TempDir dir;
+  const std::filesystem::path meshes = dir / "content/resources/Meshes";
+  std::filesystem::create_directories(meshes);
+  Write(dir / "outside.mtl", kMtl);
+  ASSERT_EQ(::mkfifo((meshes / "fifo.mtl").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/urandom", meshes / "random.mtl");
+  std::string obj = kObj;
+  obj.replace(0, std::string("mtllib pieces.mtl").size(), "mtllib " + GetParam().mtllib);
+  std::string error;
+  auto mesh = engine::ReadObjMesh(obj, meshes, false, error, dir / "content");
+  ASSERT_NE(mesh, nullptr) << error;
+  EXPECT_EQ(mesh->subMeshCount(), 1);
+  for (const engine::Color& colour : mesh->colors())
+    EXPECT_EQ(colour, engine::Color::white);
+  EXPECT_EQ(engine::ReadObjMesh(obj, meshes, true, error, dir / "content"), nullptr);
+  EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, ObjMaterialLibraries,
+    ::testing::Values(
+        HostileLibrary{"DevZero", "../../../../../../../../dev/zero", "outside the content"},
+        HostileLibrary{"Absolute", "/dev/zero", "outside the content"},
+        HostileLibrary{"BesideTheContent", "../../../outside.mtl", "outside the content"},
+        HostileLibrary{"Fifo", "fifo.mtl", "not a regular file"},
+        HostileLibrary{"LinkToADevice", "random.mtl", "outside the content"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ObjMeshes, MaterialLibrariesElsewhereInTheContentAreRead) {
+  testing_support::TempDir dir;
+  Write(dir / "content/resources/Materials/pieces.mtl", kMtl);
+  std::string obj = kObj;
+  obj.replace(0, std::string("mtllib pieces.mtl").size(), "mtllib ../Materials/pieces.mtl");
+  std::string error;
+  auto mesh =
+      engine::ReadObjMesh(obj, dir / "content/resources/Meshes", true, error, dir / "content");
+  ASSERT_NE(mesh, nullptr) << error;
+  EXPECT_EQ(mesh->colors()[mesh->GetTriangles(1)[0]], engine::Color(1, 0, 0, 0.5f));
 }
 
 class MeshContent : public testing_support::EngineFixture {
