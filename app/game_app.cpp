@@ -1,10 +1,15 @@
 #include "app/game_app.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 #include <thread>
 
 #include "app/game_identity.h"
@@ -17,6 +22,7 @@
 #include "engine/graphics/screen.h"
 #include "engine/image/png_file.h"
 #include "engine/io/data_directory.h"
+#include "engine/io/file_write.h"
 #include "engine/io/storage.h"
 #include "engine/log/log.h"
 #include "engine/platform/desktop/file_notifications.h"
@@ -36,16 +42,43 @@ void OnSignal(int) {
   GameApp::RequestQuit();
 }
 
+// One side of "WxH": digits only, 1..16384 (sscanf would wrap a long number round).
+bool ParseSide(std::string_view text, int& side) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() ||
+      text.front() == '-' || value < 1 || value > 16384)
+    return false;
+  side = value;
+  return true;
+}
+
 /// "WxH" with both sides 1..16384.
 bool ParseSize(const std::string& text, int& width, int& height) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
   int w = 0, h = 0;
-  char x = 0, rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X'))
+  if (!ParseSide(std::string_view(text).substr(0, x), w) ||
+      !ParseSide(std::string_view(text).substr(x + 1), h))
     return false;
-  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
   width = w;
   height = h;
   return true;
+}
+
+// Why a screenshot must not be written to `path`, or nothing when it may: the PNG replaces the
+// file by a rename, so only a regular file (or a new name) may stand there, never a link, a FIFO
+// or a device node.
+std::optional<std::string> ScreenshotTargetProblem(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0)
+    return errno == ENOENT ? std::nullopt
+                           : std::optional<std::string>(std::string("cannot look at it: ") +
+                                                        std::strerror(errno));
+  if (S_ISREG(info.st_mode)) return std::nullopt;
+  if (S_ISLNK(info.st_mode)) return "it is a symbolic link";
+  if (S_ISDIR(info.st_mode)) return "it is a directory";
+  return "it is not a regular file";
 }
 
 // "L,T,R,B": four insets in pixels, each from 0 to 16384.
@@ -58,6 +91,23 @@ bool ParseInsets(const std::string& text, std::array<float, 4>& insets) {
     if (!(inset >= 0.0f && inset <= 16384.0f)) return false;  // NaN fails here too
   std::copy(std::begin(v), std::end(v), insets.begin());
   return true;
+}
+
+// A log that is not a regular file (a FIFO, a device) is kept apart and a new one started.
+void OpenLogFile(const std::filesystem::path& file) {
+  if (engine::Log::SetFile(file)) return;
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(file, ec);
+  std::optional<std::filesystem::path> aside;
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+      !std::filesystem::is_directory(status))
+    aside = engine::SetFileAside(file, "unreadable");
+  if (aside && engine::Log::SetFile(file)) {
+    engine::Log::Warning("The log file " + file.string() + " was not a regular file; kept as " +
+                         aside->string() + ".");
+    return;
+  }
+  engine::Log::Warning("Cannot open the log file " + file.string() + "; logging to stderr only.");
 }
 
 std::string SizeText(int width, int height) {
@@ -209,6 +259,11 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
   options_.headless = commandLine.Has("headless");
   options_.mute = commandLine.Has("mute");
   if (auto file = commandLine.GetString("screenshot")) {
+    if (auto problem = ScreenshotTargetProblem(*file)) {
+      std::fprintf(stderr, "--screenshot cannot write to \"%s\": %s.\n", file->c_str(),
+                   problem->c_str());
+      return kUsageError;
+    }
     options_.screenshot = *file;
     if (!options_.seconds && !options_.frames) options_.frames = 1;
   }
@@ -224,9 +279,14 @@ int GameApp::Run() {
                        created.message);
     return 1;
   }
-  if (!engine::Log::SetFile(dataDir / kLogFile))
-    engine::Log::Warning("Cannot open the log file in " + dataDir.string() +
-                         "; logging to stderr only.");
+  std::string lockError;
+  const std::optional<engine::DataDirectoryLock> lock =
+      engine::DataDirectoryLock::Take(dataDir, &lockError);
+  if (!lock) {
+    engine::Log::Error("Cannot start: " + lockError + ".");
+    return 1;
+  }
+  OpenLogFile(dataDir / kLogFile);
   engine::Log::Info("Data directory: " + dataDir.string());
 
   engine::Engine::Options engineOptions;
@@ -326,7 +386,12 @@ int GameApp::Run() {
   if (offscreen) {
     if (frames == 0) offscreen->Render();  // stopped before its first frame
     std::string error;
-    if (engine::PngFile::Write(*options_.screenshot, offscreen->Capture(), &error)) {
+    // Checked again: something may have taken the name while the game ran.
+    if (auto problem = ScreenshotTargetProblem(*options_.screenshot)) {
+      engine::Log::Error("Cannot write the screenshot to " + options_.screenshot->string() + ": " +
+                         *problem + ".");
+      exitCode = 1;
+    } else if (engine::PngFile::Write(*options_.screenshot, offscreen->Capture(), &error)) {
       engine::Log::Info("Screenshot written to " + options_.screenshot->string() + ".");
     } else {
       engine::Log::Error("Cannot write the screenshot: " + error);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/desktop/display_connection_private.h"
 #include "engine/desktop/sdl_event_mapper.h"
 #include "engine/graphics/screen.h"
 #include "engine/log/log.h"
@@ -28,7 +29,7 @@ bool DesktopWindow::DisplayAvailable() {
 }
 
 DesktopWindow::DesktopWindow(Engine& engine, std::function<void()> quit)
-    : engine_(engine), mapper_(std::make_unique<SdlEventMapper>(engine, std::move(quit))) {}
+    : engine_(engine), quit_(quit), mapper_(std::make_unique<SdlEventMapper>(engine, quit)) {}
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const Options& options,
                                                    std::function<void()> quit, std::string* error) {
@@ -56,6 +57,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const Options
       options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
       options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!result->window_) return fail("SDL cannot open a window");
+  WatchDisplayConnection(AsWindow(result->window_));
   result->context_ = SDL_GL_CreateContext(AsWindow(result->window_));
   if (!result->context_) return fail("SDL cannot make an OpenGL 3.3 core context");
   result->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
@@ -67,6 +69,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(Engine& engine, const Options
 }
 
 DesktopWindow::~DesktopWindow() {
+  // Without the display, the context and the window are gone with it; the process ends next.
+  if (DisplayConnectionLost()) {
+    renderer_.reset();
+    return;
+  }
   renderer_.reset();  // its GL objects go while the context is still there
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(AsWindow(window_));
@@ -97,14 +104,31 @@ void DesktopWindow::UpdateGeometry() {
 }
 
 void DesktopWindow::PumpEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event))
-    mapper_->Handle(event);
+  struct Poll {
+    SDL_Event event;
+    int got = 0;
+  } poll;
+  const auto pollOne = [](void* p) {
+    auto* state = static_cast<Poll*>(p);
+    state->got = SDL_PollEvent(&state->event);
+  };
+  while (CallDisplay(pollOne, &poll) && poll.got)
+    mapper_->Handle(poll.event);
+  if (DisplayConnectionLost() && !lostReported_) {
+    lostReported_ = true;
+    Log::Warning("The connection to the display was lost; quitting.");
+    if (quit_) quit_();
+  }
+}
+
+bool DesktopWindow::displayLost() const {
+  return DisplayConnectionLost();
 }
 
 void DesktopWindow::Present() {
+  if (DisplayConnectionLost()) return;
   renderer_->Render(0, pixelWidth(), pixelHeight());
-  SDL_GL_SwapWindow(AsWindow(window_));
+  CallDisplay([](void* window) { SDL_GL_SwapWindow(AsWindow(window)); }, window_);
 }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ class DesktopWindow {
   /// Whether the environment names a display (X11 or Wayland) to open a window on.
   static bool DisplayAvailable();
   /// The window, its context current; null with `error` set when no window or context can be
-  /// made. `quit` runs when the player closes the window.
+  /// made. `quit` runs when the player closes the window or the display goes away.
   static std::unique_ptr<DesktopWindow> Open(Engine& engine, const Options& options,
                                              std::function<void()> quit, std::string* error);
   ~DesktopWindow();
@@ -38,6 +38,9 @@ class DesktopWindow {
   void PumpEvents();
   /// Draws the engine's cameras and shows the frame.
   void Present();
+  /// True once the connection to the display broke (the X server went away): pumping then
+  /// asks the game to quit, and nothing is drawn or sent to the display any more.
+  bool displayLost() const;
   /// True when presenting waits for the display (vsync), so the loop need not sleep.
   bool pacesFrames() const { return vsync_; }
   /// "OpenGL <version> (<renderer>)", for the log.
@@ -53,7 +56,9 @@ class DesktopWindow {
   void* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
+  bool lostReported_ = false;
   std::string description_;
+  std::function<void()> quit_;
   std::unique_ptr<SdlEventMapper> mapper_;
   std::unique_ptr<SceneRenderer> renderer_;
 };
