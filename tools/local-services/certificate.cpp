@@ -41,8 +41,8 @@ bool AddExtension(X509* certificate, int nid, const char* value) {
   return extension && X509_add_ext(certificate, extension.get(), -1) == 1;
 }
 
-// Writes through a temporary file in the same directory and renames it over `path`, so a reader
-// never sees half a file.
+}  // namespace
+
 bool WriteAtomically(const std::filesystem::path& path, const std::string& text, mode_t mode,
                      std::string* error) {
   const std::filesystem::path temporary = path.string() + ".tmp";
@@ -67,6 +67,8 @@ bool WriteAtomically(const std::filesystem::path& path, const std::string& text,
   }
   return true;
 }
+
+namespace {
 
 std::string BioText(BIO* bio) {
   char* data = nullptr;

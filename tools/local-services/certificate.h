@@ -3,6 +3,8 @@
 // while they are valid, match each other and cover 127.0.0.1; otherwise both are replaced.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 
@@ -10,6 +12,11 @@ namespace local_services {
 
 inline constexpr const char* kCertificateFileName = "cert.pem";
 inline constexpr const char* kPrivateKeyFileName = "key.pem";
+
+/// Writes through a temporary file in the same directory and renames it over `path`, so a
+/// reader never sees half a file; the file gets `mode`.
+bool WriteAtomically(const std::filesystem::path& path, const std::string& text, mode_t mode,
+                     std::string* error);
 
 /// Makes sure `directory` holds a usable cert.pem and key.pem (key mode 0600, both written
 /// atomically); false with a message when they can neither be used nor generated.

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "tools/local-services/signing_keys.h"
+
 namespace local_services {
 namespace {
 
@@ -161,6 +163,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* ou
   }
   line.options.databaseFile = line.stateDirectory / "local-services.sqlite3";
   line.options.tlsDirectory = line.stateDirectory / "tls";
+  line.options.signingKeysFile = line.stateDirectory / kSigningKeysFileName;
   *out = std::move(line);
   return true;
 }
@@ -176,8 +179,9 @@ Loopback stand-ins for the game server (HTTPS) and the maker's web API (HTTP).
   --game-port PORT              game server HTTPS port, default 7355 (0: any free port)
   --web-port PORT               web API HTTP port, default 7356 (0: any free port)
   --server-key KEY              Basic server key, default idletowerdevkey1
-  --encryption-key KEY          session token signing key, default defaultencryptionkey
-  --refresh-encryption-key KEY  refresh token signing key, default defaultrefreshencryptionkey
+  --encryption-key KEY          session token signing key, default one generated for the
+                                state directory (DIR/signing-keys.json)
+  --refresh-encryption-key KEY  refresh token signing key, default likewise
   --token-expiry SECONDS        session token lifetime, default 60
   --refresh-token-expiry SECONDS  refresh token lifetime, default 3600
   --timestamp SECONDS           fixed answer of /timestamp.php (default: the clock)

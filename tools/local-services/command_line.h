@@ -11,7 +11,7 @@ namespace local_services {
 
 struct CommandLine {
   Options options;
-  /// Holds local-services.sqlite3 and tls/.
+  /// Holds local-services.sqlite3, signing-keys.json and tls/.
   std::filesystem::path stateDirectory = "local-services";
   /// When set, the ready line is written here once both servers listen.
   std::filesystem::path readyFile;

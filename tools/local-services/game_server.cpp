@@ -27,6 +27,14 @@ constexpr const char* kBadCollectionOrKey =
     "Invalid collection or key value supplied. They must be set.";
 constexpr const char* kBadUserId = "Invalid user ID - make sure user ID is a valid UUID.";
 
+// The database column is this wide, and its text cannot hold NUL: either is bad input.
+constexpr const char* kLongCollectionOrKey =
+    "Invalid collection or key value supplied. They must be at most 128 bytes, without NUL.";
+
+bool UnstorableName(std::string_view name) {
+  return name.size() > 128 || name.find('\0') != std::string_view::npos;
+}
+
 int HttpStatus(int grpcCode) {
   switch (grpcCode) {
     case 0:
@@ -288,6 +296,10 @@ std::optional<SessionClaims> GameServer::CheckBearer(const httplib::Request& req
     claims =
         tokens_.VerifySession(std::string_view(header).substr(kPrefix.size()), settings_.now());
   }
+  // A well signed token of a user this server does not know (another setup's, or one made
+  // with a leaked key) is no session here, and nothing may be written in that user's name.
+  Account account;
+  if (claims && store_.FindAccount(claims->userId, &account) != StoreResult::kOk) claims.reset();
   if (!claims) Error(response, kUnauthenticated, "Auth token invalid");
   return claims;
 }
@@ -407,6 +419,9 @@ void GameServer::ReadObjects(const httplib::Request& request, httplib::Response&
     if (id.collection.empty() || id.key.empty()) {
       return Error(response, kInvalidArgument, kBadCollectionOrKey);
     }
+    if (UnstorableName(id.collection) || UnstorableName(id.key)) {
+      return Error(response, kInvalidArgument, kLongCollectionOrKey);
+    }
     if (id.userId.empty()) {
       id.userId = kSystemUserId;
     } else if (!IsUuid(id.userId)) {
@@ -474,10 +489,13 @@ void GameServer::WriteObjects(const httplib::Request& request, httplib::Response
     if (!ParseObjectText(entry.value, &value)) {
       return Error(response, kInvalidArgument, "Value must be a JSON object.");
     }
-    // The real database column is this wide, and its text cannot hold NUL; the real server fails
-    // the same way.
-    if (entry.collection.size() > 128 || entry.key.size() > 128 || HoldsNul(value)) {
-      return Error(response, kInternal, "Error writing storage objects.");
+    // The database column is this wide, and its text cannot hold NUL: bad input, not a fault
+    // of the server.
+    if (UnstorableName(entry.collection) || UnstorableName(entry.key)) {
+      return Error(response, kInvalidArgument, kLongCollectionOrKey);
+    }
+    if (HoldsNul(value)) {
+      return Error(response, kInvalidArgument, "Value must not hold NUL characters.");
     }
     writes.push_back(ObjectWrite{entry.collection, entry.key, Reserialise(value),
                                  Md5Hex(entry.value), entry.version, int(entry.read.value_or(1)),
@@ -529,6 +547,9 @@ void GameServer::DeleteObjects(const httplib::Request& request, httplib::Respons
     if (entry.collection.empty() || entry.key.empty()) {
       return Error(response, kInvalidArgument, kBadCollectionOrKey);
     }
+    if (UnstorableName(entry.collection) || UnstorableName(entry.key)) {
+      return Error(response, kInvalidArgument, kLongCollectionOrKey);
+    }
   }
   switch (store_.Delete(caller->userId, deletes)) {
     case StoreResult::kOk:
@@ -562,6 +583,7 @@ void GameServer::ListObjects(const httplib::Request& request, httplib::Response&
     return Error(response, kInvalidArgument, "Invalid limit - limit must be between 1 and 100.");
   }
   if (!userId.empty() && !IsUuid(userId)) return Error(response, kInvalidArgument, kBadUserId);
+  if (UnstorableName(collection)) return Error(response, kInvalidArgument, kLongCollectionOrKey);
 
   Store::ListQuery query;
   query.collection = collection;

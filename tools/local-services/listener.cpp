@@ -5,7 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace local_services {
 namespace {
@@ -31,10 +37,70 @@ const char* StatusText(int status) {
   }
 }
 
-// Each connection holds a worker until it is served or times out, so a burst of silent ones
-// (a port scan, clients that give up mid-handshake) must not leave real clients queued behind
-// them for a whole time-out.
-constexpr std::size_t kWorkerThreads = 96;
+// Each connection holds a worker from its accept until it is served or times out. A fixed pool
+// let a burst of silent ones (a port scan, clients that give up mid-handshake) hold every
+// worker, and real clients queued behind them for whole time-outs (200 silent: 10 s). This pool
+// starts a worker whenever a connection is accepted and none is free, up to a bound far above
+// any burst a loopback stand-in meets, so a silent connection costs an idle thread, never a
+// real client's wait.
+class ElasticPool final : public httplib::TaskQueue {
+ public:
+  ElasticPool(std::size_t initial, std::size_t maximum) : maximum_(maximum) {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < initial; ++i)
+      threads_.emplace_back([this] { Work(); });
+  }
+  ~ElasticPool() override { shutdown(); }
+
+  void enqueue(std::function<void()> task) override {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+    if (idle_ < tasks_.size() && threads_.size() < maximum_)
+      threads_.emplace_back([this] { Work(); });
+    else
+      wake_.notify_one();
+  }
+
+  void shutdown() override {
+    std::vector<std::thread> threads;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      threads.swap(threads_);
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads)
+      thread.join();
+  }
+
+ private:
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      ++idle_;
+      wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+      --idle_;
+      // Accepted connections are still served on the way out, as httplib's own pool does.
+      if (tasks_.empty()) return;
+      std::function<void()> task = std::move(tasks_.front());
+      tasks_.pop_front();
+      lock.unlock();
+      task();
+      lock.lock();
+    }
+  }
+
+  const std::size_t maximum_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> tasks_;
+  std::vector<std::thread> threads_;
+  std::size_t idle_ = 0;
+  bool stopping_ = false;
+};
+
+constexpr std::size_t kInitialWorkers = 16;
+constexpr std::size_t kMaximumWorkers = 2048;
 
 }  // namespace
 
@@ -59,7 +125,7 @@ void Listener::Configure(httplib::Server& server) {
   // Whole seconds only; at least one, since zero would close every kept-alive connection at once.
   server.set_keep_alive_timeout(std::max<time_t>(1, (settings_.idleTimeoutMs + 999) / 1000));
   // The server owns and deletes its task queue.
-  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  server.new_task_queue = [] { return new ElasticPool(kInitialWorkers, kMaximumWorkers); };
   server.set_pre_routing_handler(
       [this](const httplib::Request& request, httplib::Response& response) {
         return ApplyFault(request, response);

@@ -6,6 +6,7 @@
 #include "tools/local-services/game_server.h"
 #include "tools/local-services/listener.h"
 #include "tools/local-services/session_tokens.h"
+#include "tools/local-services/signing_keys.h"
 #include "tools/local-services/store.h"
 #include "tools/local-services/web_api.h"
 
@@ -30,6 +31,7 @@ std::unique_ptr<LocalServices> LocalServices::Start(Options options, std::string
     return nullptr;
   }
   if (!EnsureCertificate(options.tlsDirectory, error)) return nullptr;
+  if (!ResolveSigningKeys(options, error)) return nullptr;
   std::unique_ptr<LocalServices> services(new LocalServices(std::move(options)));
   LocalServices& s = *services;
   const Options& o = s.options_;

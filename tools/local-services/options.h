@@ -30,9 +30,13 @@ struct Options {
   /// Holds cert.pem and key.pem; created (and the files generated) when missing.
   std::filesystem::path tlsDirectory;
 
+  /// What the game sends as its Basic credentials (the game knows it: not a secret).
   std::string serverKey = "idletowerdevkey1";
-  std::string encryptionKey = "defaultencryptionkey";
-  std::string refreshEncryptionKey = "defaultrefreshencryptionkey";
+  /// The token signing keys; empty: those of `signingKeysFile` (see signing_keys.h).
+  std::string encryptionKey;
+  std::string refreshEncryptionKey;
+  /// Where generated signing keys are kept; empty: fresh keys for each start.
+  std::filesystem::path signingKeysFile;
   int64_t tokenExpirySec = 60;
   int64_t refreshTokenExpirySec = 3600;
 

@@ -1,9 +1,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -58,11 +60,27 @@ std::vector<IdleConnection> OpenIdle(int port, int count) {
 
 class ConnectionsTest : public ServicesFixture {};
 
+// Each end of every connection is a descriptor of this process: room for a few thousand.
+int RoomForConnections(int wanted) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 64;
+  const rlim_t needed = rlim_t(wanted) * 4 + 256;
+  if (limit.rlim_cur < needed) {
+    limit.rlim_cur = std::min(needed, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+  }
+  return int(std::min<rlim_t>(rlim_t(wanted), (limit.rlim_cur - 256) / 4));
+}
+
 // Connections that hold a worker without ever speaking must not starve real clients: both
-// services answer while every idle connection is still held open.
+// services answer while every idle connection is still held open, however many there are (a
+// fixed pool of workers made 200 of them cost 10 s).
 TEST_F(ConnectionsTest, IdleConnectionsDoNotStarveRequests) {
-  const auto idleGame = OpenIdle(services_->GameServerPort(), 64);
-  const auto idleWeb = OpenIdle(services_->WebApiPort(), 64);
+  const int count = RoomForConnections(500);
+  ASSERT_GE(count, 200);
+  const auto idleGame = OpenIdle(services_->GameServerPort(), count);
+  const auto idleWeb = OpenIdle(services_->WebApiPort(), count);
 
   EXPECT_EQ(Game("GET", "/healthcheck").status, 200);
   EXPECT_EQ(Web("/timestamp.php").status, 200);
@@ -73,7 +91,7 @@ TEST_F(ConnectionsTest, IdleConnectionsDoNotStarveRequests) {
     int open = 0;
     for (const IdleConnection& connection : *idle)
       open += connection.Open() ? 1 : 0;
-    EXPECT_EQ(open, 64) << "the answers waited for idle connections to be dropped";
+    EXPECT_EQ(open, count) << "the answers waited for idle connections to be dropped";
   }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/file_text.h"
 #include "tests/tools/local_services/services_fixture.h"
 #include "tools/local-services/codec.h"
 #include "tools/local-services/crypto.h"
+#include "tools/local-services/session_tokens.h"
 
 namespace local_services_test {
 namespace {
@@ -164,6 +166,10 @@ TEST_F(GameServerAuthTest, CreateFalseAndUsernames) {
 }
 
 TEST_F(GameServerAuthTest, TokensAreSignedJwtsWithTheClaimsInOrder) {
+  Start([](local_services::Options& options) {
+    options.encryptionKey = "session-key";
+    options.refreshEncryptionKey = "refresh-key";
+  });
   const Reply reply = WithKey(kAuthPath, json{{"id", kDevice}, {"vars", {{"k", "v"}}}}.dump());
   ASSERT_EQ(reply.status, 200);
   struct Case {
@@ -171,8 +177,8 @@ TEST_F(GameServerAuthTest, TokensAreSignedJwtsWithTheClaimsInOrder) {
     std::string key;
     int64_t lifetime;
   };
-  for (const Case& c : {Case{reply.json["token"], "defaultencryptionkey", 60},
-                        Case{reply.json["refresh_token"], "defaultrefreshencryptionkey", 3600}}) {
+  for (const Case& c : {Case{reply.json["token"], "session-key", 60},
+                        Case{reply.json["refresh_token"], "refresh-key", 3600}}) {
     const std::size_t lastDot = c.token.rfind('.');
     const std::string signingInput = c.token.substr(0, lastDot);
     EXPECT_EQ(c.token.find('='), std::string::npos);
@@ -195,6 +201,64 @@ TEST_F(GameServerAuthTest, TokensAreSignedJwtsWithTheClaimsInOrder) {
             DecodeSegment(reply.json["refresh_token"], 1)["tid"]);
   // Without vars the claim is left out.
   EXPECT_FALSE(DecodeSegment(Login("device-novars-1").token, 1).contains("vrs"));
+}
+
+// A session token for `userId`, signed with `key`, valid for the next minute.
+std::string ForgedToken(const std::string& userId, const std::string& key, int64_t now) {
+  const json claims = {{"tid", local_services::RandomUuid()},
+                       {"uid", userId},
+                       {"usn", "someone"},
+                       {"exp", now + 60},
+                       {"iat", now}};
+  return local_services::SessionTokens::Sign(claims.dump(), key);
+}
+
+// No key is built in: each state directory signs with keys of its own, kept (0600) so that
+// its tokens outlive a restart, and a token signed with the old default key is refused.
+TEST_F(GameServerAuthTest, SigningKeysBelongToTheStateDirectory) {
+  const auto use = [this](const std::string& name) {
+    Start([this, name](local_services::Options& options) {
+      options.databaseFile = dir_ / "accounts.sqlite3";
+      options.signingKeysFile = dir_ / name;
+    });
+  };
+  use("keys-a.json");
+  const Session session = Login(kDevice);
+  const std::string path = "/v2/storage/saves?user_id=" + session.userId;
+  const json kept = json::parse(testing_support::ReadFileText(dir_ / "keys-a.json"));
+  EXPECT_EQ(kept["encryption_key"].get<std::string>().size(), 64u);
+  EXPECT_NE(kept["encryption_key"], kept["refresh_encryption_key"]);
+  EXPECT_EQ(std::filesystem::status(dir_ / "keys-a.json").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ExpectError(WithToken("GET", path, ForgedToken(session.userId, "defaultencryptionkey", now_)),
+              401, 16, "Auth token invalid");
+
+  use("keys-a.json");
+  EXPECT_EQ(WithToken("GET", path, session.token).status, 200);
+  use("keys-b.json");
+  ExpectError(WithToken("GET", path, session.token), 401, 16, "Auth token invalid");
+}
+
+// A well signed token of a user the server never made (a leaked key, another setup's user)
+// reads nothing and writes nothing in that name.
+TEST_F(GameServerAuthTest, TokensOfUnknownUsersAreRefused) {
+  Start([](local_services::Options& options) {
+    options.encryptionKey = "session-key";
+    options.refreshEncryptionKey = "refresh-key";
+  });
+  const Session known = Login(kDevice);
+  const std::string stranger = local_services::RandomUuid();
+  const std::string token = ForgedToken(stranger, "session-key", now_);
+  ExpectError(WithToken("GET", "/v2/storage/saves?user_id=" + stranger, token), 401, 16,
+              "Auth token invalid");
+  const json write = {{"objects", {{{"collection", "saves"}, {"key", "k"}, {"value", "{}"}}}}};
+  ExpectError(WithToken("PUT", "/v2/storage", token, write.dump()), 401, 16, "Auth token invalid");
+  EXPECT_EQ(WithToken("GET", "/v2/storage/saves?user_id=" + known.userId,
+                      ForgedToken(known.userId, "session-key", now_))
+                .status,
+            200);
+  const Reply listed = WithToken("GET", "/v2/storage/saves/" + stranger + "?limit=10", known.token);
+  EXPECT_EQ(listed.json.value("objects", json::array()).size(), 0u) << listed.text;
 }
 
 TEST_F(GameServerAuthTest, ExpiryAndRefresh) {

@@ -78,19 +78,54 @@ TEST_F(GameServerStorageTest, ValueValidation) {
   EXPECT_NE(typed.json.value("message", ""), "Value must be a JSON object.");
 }
 
-// The real database refuses text holding a NUL character (escaped, as a raw one is not valid
-// JSON), and nothing of the batch is written.
-TEST_F(GameServerStorageTest, ValuesHoldingNulAreRefused) {
-  const std::vector<std::string> values = {
-      R"({"a":"x\u0000y"})",
-      R"({"a\u0000":1})",
+// The database cannot hold a NUL character (escaped, as a raw one is not valid JSON) nor a
+// collection or key beyond 128 bytes: that is bad input (400), never a server fault (500), for
+// reads, writes, deletes and listings alike, and nothing of the batch is written.
+TEST_F(GameServerStorageTest, UnstorableTextIsBadInput) {
+  const std::string nul = std::string("k") + '\0' + "y";
+  const std::string longName(129, 'k');
+  struct Case {
+    std::string name;
+    std::string method, path;
+    json body;
+    std::string message;
   };
-  for (const std::string& value : values) {
-    SCOPED_TRACE(json(value).dump());
+  const std::string names =
+      "Invalid collection or key value supplied. They must be at most 128 bytes, without NUL.";
+  const auto write = [&](const json& object) {
+    return json{{"objects", json::array({Object("fine"), object})}};
+  };
+  const std::vector<Case> cases = {
+      {"value with NUL", "PUT", "/v2/storage", write(Object("k", R"({"a":"x\u0000y"})")),
+       "Value must not hold NUL characters."},
+      {"member with NUL", "PUT", "/v2/storage", write(Object("k", R"({"a\u0000":1})")),
+       "Value must not hold NUL characters."},
+      {"key of 129 bytes", "PUT", "/v2/storage", write(Object(longName)), names},
+      {"key with NUL", "PUT", "/v2/storage", write(Object(nul)), names},
+      {"collection of 129 bytes", "PUT", "/v2/storage",
+       write({{"collection", longName}, {"key", "k"}, {"value", "{}"}}), names},
+      {"read of a long key",
+       "POST",
+       "/v2/storage",
+       {{"object_ids", {{{"collection", "saves"}, {"key", longName}}}}},
+       names},
+      {"read of a key with NUL",
+       "POST",
+       "/v2/storage",
+       {{"object_ids", {{{"collection", "saves"}, {"key", nul}}}}},
+       names},
+      {"delete of a long key",
+       "PUT",
+       "/v2/storage/delete",
+       {{"object_ids", {{{"collection", "saves"}, {"key", longName}}}}},
+       names},
+      {"listing of a long collection", "GET", "/v2/storage/" + longName, nullptr, names},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     const Reply reply =
-        Put(owner_, json::array({Object("fine", R"({"a":1})"), Object("k", value)}));
-    EXPECT_EQ(reply.status, 500) << reply.text;
-    EXPECT_EQ(reply.json, (json{{"code", 13}, {"message", "Error writing storage objects."}}));
+        WithToken(c.method, c.path, owner_.token, c.body.is_null() ? "" : c.body.dump());
+    ExpectRejected(reply, c.message);
   }
   EXPECT_TRUE(Keys(ListOwn(10)).empty());
 }

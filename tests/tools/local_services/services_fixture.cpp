@@ -10,6 +10,7 @@ void ServicesFixture::Start(const std::function<void(local_services::Options&)>&
   options.gameServerPort = 0;
   options.webApiPort = 0;
   options.tlsDirectory = dir_ / "tls";
+  options.signingKeysFile = dir_ / "signing-keys.json";
   options.now = [this] { return now_.load(); };
   if (adjust) adjust(options);
   std::string error;

@@ -1,5 +1,6 @@
-// ServicesFixture: the local services on ephemeral loopback ports with an in-memory database and
-// a clock the test sets, plus a verifying HTTPS client for the game server API.
+// ServicesFixture: the local services on ephemeral loopback ports with an in-memory database, the
+// signing keys of its temporary state directory and a clock the test sets, plus a verifying
+// HTTPS client for the game server API.
 #pragma once
 
 #include <gtest/gtest.h>
