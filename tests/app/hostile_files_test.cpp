@@ -243,7 +243,8 @@ TEST(App, LosingTheDisplayRunsTheQuitSequence) {
   ScopedEnv leaks("LSAN_OPTIONS",
                   "suppressions=" + (fs::current_path() / "tests/app/window_lsan.supp").string());
   testing_support::ChildProcess game(
-      TOWER_APP_PATH, {TOWER_APP_PATH, "--size", "320x480", "--data-dir", data.string()}, {});
+      TOWER_APP_PATH, {TOWER_APP_PATH, "--mute", "--size", "320x480", "--data-dir", data.string()},
+      {});
   std::string output;
   while (auto line = game.ReadLine(30000)) {
     output += *line + "\n";
