@@ -11,11 +11,15 @@
 
 #include "data/progress/progress.h"
 #include "engine/platform/android_java.h"
+#include "gameplay/boosts/boosts_controller.h"
+#include "gameplay/decorations/decoration.h"
 #include "gameplay/pieces/buildable_bricks.h"
+#include "gameplay/shop/shop_controller.h"
 #include "gameplay/world/gameplay_controller.h"
 #include "services/haptics/vibrator.h"
 #include "tests/gameplay/tower_content.h"
 #include "tests/services/recording_java.h"
+#include "tests/services/recording_sdk.h"
 
 namespace services_test {
 namespace {
@@ -27,6 +31,7 @@ class ServicesStartUpTest : public gameplay_test::TowerContent {
  protected:
   ~ServicesStartUpTest() override { Vibrator::SetActiveVibrator(nullptr); }
   RecordingJava* java_ = nullptr;
+  RecordingSdk sdk_;
 };
 
 TEST_F(ServicesStartUpTest, TheServicesJoinTheStartUpInTheirPlacesAndVibrationFollowsTheElements) {
@@ -58,6 +63,16 @@ TEST_F(ServicesStartUpTest, TheServicesJoinTheStartUpInTheirPlacesAndVibrationFo
   EXPECT_LT(at("NotificationsController"), at("VibrationController"));
   EXPECT_EQ(at("AudioController"), static_cast<long>(steps.size()) - 1) << "audio comes last";
   EXPECT_TRUE(log_.Has(engine::LogLevel::Info, "[VibrationController] active preset: Default"));
+  // The gameplay's hooks reach the services now.
+  EXPECT_TRUE(Gameplay::Decorations::Decoration::PlaySound);
+  EXPECT_TRUE(Gameplay::BoostsController::LogHardEarning);
+  EXPECT_TRUE(Gameplay::ShopController::LogIAP);
+  // Analytics start a second after the start-up, then refresh one group a second.
+  RunFor(3.5);
+  EXPECT_TRUE(log_.Has(engine::LogLevel::Info, "Session #1"));
+  EXPECT_TRUE(sdk_.Has("event app_start session=1"));
+  EXPECT_TRUE(sdk_.Has("property tutorial_finished=False"));
+  EXPECT_TRUE(sdk_.Has("property buildings_count=0"));
 
   Vibrator::SetIsEnabled(true);
   Data::Progress& progress = *Data::Progress::Instance();
