@@ -22,8 +22,9 @@ class GlobalSlot : public Slot {
   std::vector<std::string> ownedBuildings;
   std::vector<TemporalBoostInfo> temporalBoosts;
   std::vector<int32_t> boostTokens;
-  /// Store transactions granted but not yet confirmed to the store: written with the grant, so
-  /// that a purchase delivered again after a crash is recognised and never granted twice.
+  /// Store transactions granted and still delivered by the store: written with the grant, so
+  /// that a purchase delivered again (after a crash, or twice in one run) is recognised and
+  /// never granted twice; an id leaves once a start's deliveries no longer hold it.
   /// Written only when it holds one.
   std::vector<std::string> grantedPurchases;
 

@@ -438,6 +438,11 @@ void Progress::AddGrantedPurchase(const std::string& transactionId) {
   global->SetDirty();
 }
 
+std::vector<std::string> Progress::GrantedPurchases() const {
+  const GlobalSlot* global = Global();
+  return global ? global->grantedPurchases : std::vector<std::string>{};
+}
+
 void Progress::RemoveGrantedPurchase(std::string_view transactionId) {
   GlobalSlot* global = Global();
   if (!global) return;

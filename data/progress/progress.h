@@ -162,6 +162,8 @@ class Progress : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
   bool IsPurchaseGranted(std::string_view transactionId) const;
   void AddGrantedPurchase(const std::string& transactionId);
   void RemoveGrantedPurchase(std::string_view transactionId);
+  /// The ledger's transactions (a copy: removing while going through it is fine).
+  std::vector<std::string> GrantedPurchases() const;
   /// Writes the dirty slots at once; true when the local save files hold the current global
   /// slot afterwards.
   bool SaveLocalNow();

@@ -30,6 +30,10 @@ class ProductStore {
   TypedEvent<bool> OnInitialized;
   /// Raised for every outcome, and for every pending purchase after initialisation.
   TypedEvent<const StorePurchase&> OnPurchase;
+  /// Raised once the pending purchases of an initialisation have all been delivered (at once
+  /// after OnInitialized when none is pending): a transaction not delivered by then is one the
+  /// store no longer holds.
+  TypedEvent<> OnPendingDelivered;
 
   /// Asks for `productIds`; ids the store does not sell are left out of Products.
   virtual void Initialize(std::vector<std::string> productIds) = 0;

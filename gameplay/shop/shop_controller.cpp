@@ -21,13 +21,11 @@ std::string PromoKey(const std::string& id) {
   return std::string(ShopController::ProductEntity::promoStartTimeKey) + id;
 }
 
-/// Tells the store the grant is saved; the saved record is dropped once the store has it.
-void Confirm(Data::Progress& progress, const std::string& transactionId) {
+/// Tells the store the grant is saved. The ledger keeps the id: a store may deliver the same
+/// transaction again in this run; it is dropped once a start's deliveries leave it out.
+void Confirm(const std::string& transactionId) {
   engine::ProductStore* store = engine::ProductStore::Current();
-  if (store && store->ConfirmPendingPurchase(transactionId)) {
-    progress.RemoveGrantedPurchase(transactionId);
-    return;
-  }
+  if (store && store->ConfirmPendingPurchase(transactionId)) return;
   engine::Log::Warning("Purchase " + transactionId +
                        " is granted but not confirmed; the store delivers it again");
 }
@@ -92,8 +90,11 @@ void ShopController::Init() {
     else
       engine::Log::Error("ShopController: the product store is not available");
   });
-  store->OnPurchase.AddListener(
-      *this, [this](const engine::StorePurchase& purchase) { ProcessPurchase(purchase); });
+  store->OnPurchase.AddListener(*this, [this](const engine::StorePurchase& purchase) {
+    if (!purchase.transactionId.empty()) delivered_.insert(purchase.transactionId);
+    ProcessPurchase(purchase);
+  });
+  store->OnPendingDelivered.AddListener(*this, [this] { DropUndelivered(); });
   std::vector<std::string> ids;
   for (const ProductEntity& product : iapInfos)
     ids.push_back(product.id);
@@ -120,6 +121,17 @@ bool ShopController::Purchase(std::string_view productId) {
   return store && TryGet(productId, product) && store->StartPurchase(productId);
 }
 
+void ShopController::DropUndelivered() {
+  Data::Progress* progress = Data::Progress::Instance();
+  if (!progress || !Common::InitFramework::IsInitialized(*progress) || !progress->CurrentState())
+    return;
+  for (const std::string& id : progress->GrantedPurchases())
+    if (!delivered_.contains(id)) {
+      progress->RemoveGrantedPurchase(id);
+      engine::Log::Info("Purchase " + id + " is no longer delivered by the store");
+    }
+}
+
 void ShopController::ProcessPurchase(const engine::StorePurchase& purchase) {
   if (purchase.result != engine::PurchaseResult::Completed) {
     engine::Log::Info("Purchase of " + purchase.productId +
@@ -143,7 +155,7 @@ void ShopController::ProcessPurchase(const engine::StorePurchase& purchase) {
   if (progress->IsPurchaseGranted(purchase.transactionId)) {
     engine::Log::Info("Purchase " + purchase.transactionId + " of " + purchase.productId +
                       " was granted before");
-    Confirm(*progress, purchase.transactionId);
+    Confirm(purchase.transactionId);
     return;
   }
   ProductEntity& product = iapInfos[found->second];
@@ -154,7 +166,7 @@ void ShopController::ProcessPurchase(const engine::StorePurchase& purchase) {
   product.SetPromoStartTime(ProductEntity::finished);
   engine::Log::Info("Purchase " + purchase.transactionId + " of " + product.id + " granted");
   if (progress->SaveLocalNow())
-    Confirm(*progress, purchase.transactionId);
+    Confirm(purchase.transactionId);
   else
     engine::Log::Warning("Purchase " + purchase.transactionId +
                          " is not saved yet; it is confirmed when the store delivers it again");

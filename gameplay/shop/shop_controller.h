@@ -6,14 +6,16 @@
 // A completed purchase is granted at once: its boosts are activated with the pledge Real, the
 // transaction is recorded in the saved game with the grant and the local save is written, and
 // only then is the transaction confirmed to the store. A transaction the saved game already
-// records is confirmed without a second grant, so a purchase delivered again after a crash is
-// granted exactly once. The result windows only show what was granted.
+// records is confirmed without a second grant, so a purchase delivered again (after a crash,
+// or twice in one run) is granted exactly once; the record stays until a start's deliveries no
+// longer hold it. The result windows only show what was granted.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,7 +119,11 @@ class ShopController
 
  private:
   engine::Event onInitialized_;
+  void DropUndelivered();
+
   bool initStarted_ = false;
+  /// Transactions the store delivered since it was initialised.
+  std::set<std::string, std::less<>> delivered_;
   std::map<std::string, size_t, std::less<>> namedIapInfos_;
 };
 

@@ -195,8 +195,31 @@ TEST_F(ShopControllerTest, APurchaseGrantedButNotConfirmedIsGrantedOnceAfterARes
   EXPECT_DOUBLE_EQ(Hard(), hard + 25);
   EXPECT_TRUE(Store()->Pending().empty());
   EXPECT_TRUE(log_.Has(LogLevel::Info, "Purchase crash-1 of gems was granted before"));
+  // Kept while this run's store might deliver it again; dropped once a start's deliveries no
+  // longer hold it.
   RunFor(2.0);
+  EXPECT_TRUE(Progress().IsPurchaseGranted("crash-1"));
+  Begin(true);
+  InitShop();
+  RunFor(0.2);
   EXPECT_FALSE(Progress().IsPurchaseGranted("crash-1"));
+  EXPECT_TRUE(log_.Has(LogLevel::Info, "Purchase crash-1 is no longer delivered by the store"));
+  EXPECT_DOUBLE_EQ(Hard(), hard + 25);
+}
+
+// A real store may deliver one transaction twice in one start; the first confirmation used to
+// drop the ledger's record, so the second copy was granted again.
+TEST_F(ShopControllerTest, ATransactionDeliveredTwiceInOneRunIsGrantedOnce) {
+  Begin(true);
+  InitShop();
+  const double hard = Hard();
+  int purchased = 0;
+  shop_->OnPurchased.AddListener([&](const ShopController::ProductEntity&) { ++purchased; });
+  for (int copy = 0; copy < 3; ++copy)
+    shop_->ProcessPurchase({"gems", "twice-1", PurchaseResult::Completed, {}});
+  EXPECT_DOUBLE_EQ(Hard(), hard + 25);
+  EXPECT_EQ(purchased, 1);
+  EXPECT_TRUE(Progress().IsPurchaseGranted("twice-1"));
 }
 
 TEST_F(ShopControllerTest, APurchaseCompletedButNotGrantedIsGrantedAtTheNextStart) {

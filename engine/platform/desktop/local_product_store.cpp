@@ -16,8 +16,12 @@ namespace engine {
 
 namespace {
 
-/// A transaction file that is larger than this is not one the stand-in wrote.
-constexpr std::size_t kMaxFileBytes = 1 << 20;
+std::string Serialise(const std::vector<StorePurchase>& pending) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const StorePurchase& p : pending)
+    list.push_back({{"transactionId", p.transactionId}, {"productId", p.productId}});
+  return nlohmann::json{{"pending", list}}.dump(2);
+}
 
 }  // namespace
 
@@ -91,11 +95,21 @@ void LocalProductStore::Update(double realtimeSeconds) {
     initializing_ = false;
     Load();
     initialized_ = true;
+    undelivered_ = pending_;
+    delivered_ = 0;
+    deliveringPending_ = true;
     OnInitialized.Invoke(true);
-    // Pending ones first: the game learns of what it was owed before anything new.
-    const std::vector<StorePurchase> pending = pending_;
-    for (const StorePurchase& purchase : pending)
-      OnPurchase.Invoke(purchase);
+  }
+  // Pending ones first, a few a frame: the game learns of what it was owed before anything
+  // new, and thousands of them never stall a frame.
+  if (deliveringPending_) {
+    const std::size_t end = std::min(undelivered_.size(), delivered_ + kDeliveriesPerFrame);
+    while (delivered_ < end)
+      OnPurchase.Invoke(undelivered_[delivered_++]);
+    if (delivered_ < undelivered_.size()) return;
+    deliveringPending_ = false;
+    std::vector<StorePurchase>().swap(undelivered_);
+    OnPendingDelivered.Invoke();
   }
   if (!running_) return;
   if (!running_->due) {
@@ -126,49 +140,69 @@ void LocalProductStore::Update(double realtimeSeconds) {
 
 void LocalProductStore::Load() {
   pending_.clear();
+  RemoveStaleTemporaryFiles(directory_, kFileName);
   ReadFileResult read = ReadFile(file_, kMaxFileBytes);
   if (!read.status.Ok()) {
     if (read.status.errorNumber != ENOENT)
       Log::Error("Store: " + file_.string() + " cannot be read: " + read.status.message);
-    if (read.status.errorNumber == EFBIG) SetFileAside(file_, "unreadable");
+    if (read.status.errorNumber == EFBIG || read.status.errorNumber == kNotRegularFile)
+      SetFileAside(file_, "unreadable");
     return;
   }
   const nlohmann::json document = nlohmann::json::parse(read.bytes, nullptr, false);
-  std::vector<StorePurchase> pending;
-  bool valid =
-      document.is_object() && document.contains("pending") && document["pending"].is_array();
-  if (valid) {
-    for (const nlohmann::json& entry : document["pending"]) {
-      if (!entry.is_object() || !entry.contains("transactionId") || !entry.contains("productId") ||
-          !entry["transactionId"].is_string() || !entry["productId"].is_string() ||
-          entry["transactionId"].get<std::string>().empty()) {
-        valid = false;
-        break;
-      }
-      pending.push_back({entry["productId"].get<std::string>(),
-                         entry["transactionId"].get<std::string>(),
-                         PurchaseResult::Completed,
-                         {}});
-    }
-  }
-  if (!valid) {
+  if (!document.is_object() || !document.contains("pending") || !document["pending"].is_array()) {
     Log::Error("Store: " + file_.string() + " is not a list of purchases; it is set aside");
     SetFileAside(file_, "unreadable");
     return;
   }
+  std::vector<StorePurchase> pending;
+  std::size_t bad = 0, repeated = 0;
+  for (const nlohmann::json& entry : document["pending"]) {
+    if (!entry.is_object() || !entry.contains("transactionId") || !entry.contains("productId") ||
+        !entry["transactionId"].is_string() || !entry["productId"].is_string() ||
+        entry["transactionId"].get<std::string>().empty()) {
+      ++bad;
+      continue;
+    }
+    const std::string id = entry["transactionId"].get<std::string>();
+    // One transaction is one payment, however often the file names it.
+    if (std::any_of(pending.begin(), pending.end(),
+                    [&](const StorePurchase& p) { return p.transactionId == id; })) {
+      ++repeated;
+      continue;
+    }
+    pending.push_back({entry["productId"].get<std::string>(), id, PurchaseResult::Completed, {}});
+  }
+  if (repeated > 0)
+    Log::Warning("Store: " + file_.string() + " names " + std::to_string(repeated) +
+                 " transactions more than once; each is delivered once");
+  if (bad > 0) {
+    // The valid purchases stay pending; the file as it was is kept for a human.
+    std::filesystem::path kept;
+    const FileResult copy = KeepFileCopy(file_, "unreadable", &kept);
+    Log::Error("Store: " + std::to_string(bad) + " entries of " + file_.string() +
+               " are not purchases and are dropped; " +
+               (copy.Ok() ? "the file as it was is kept as " + kept.string()
+                          : "the file could not be kept: " + copy.message));
+  }
+  if ((bad > 0 || repeated > 0) && !Store(pending))
+    Log::Warning("Store: the purchases of " + file_.string() + " are delivered as they were read");
   pending_ = std::move(pending);
 }
 
 bool LocalProductStore::Store(const std::vector<StorePurchase>& pending) const {
-  nlohmann::json list = nlohmann::json::array();
-  for (const StorePurchase& p : pending)
-    list.push_back({{"transactionId", p.transactionId}, {"productId", p.productId}});
-  const nlohmann::json document = {{"pending", list}};
+  const std::string text = Serialise(pending);
+  // A file the next start would refuse to read would lose every purchase in it.
+  if (text.size() > kMaxFileBytes) {
+    Log::Error("Store: " + file_.string() + " would grow beyond " + std::to_string(kMaxFileBytes) +
+               " bytes; nothing more is recorded until pending purchases are confirmed");
+    return false;
+  }
   if (FileResult created = DataDirectory::Create(directory_); !created.Ok()) {
     Log::Error("Store: " + directory_.string() + " cannot be created: " + created.message);
     return false;
   }
-  const FileResult written = WriteFileAtomic(file_, document.dump(2), 0600);
+  const FileResult written = WriteFileAtomic(file_, text, 0600);
   if (!written.Ok()) {
     Log::Error("Store: " + file_.string() + " cannot be written: " + written.message);
     return false;

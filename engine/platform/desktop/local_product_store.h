@@ -3,9 +3,13 @@
 // passed (the time a real store's payment sheet takes). A completed transaction is written to
 // "store-purchases.json" in the data directory (an atomic, durable write) before it is
 // reported, and removed from it when the game confirms it; every initialisation reports the
-// pending ones again. A file that cannot be read is set aside and the store starts empty.
+// pending ones again, a few a frame, each transaction once however often the file names it.
+// A file that cannot be read is set aside and the store starts empty; entries that are not
+// purchases are dropped from it (the file as it was is kept beside it), the others stay. A
+// purchase whose record would make the file larger than the store reads fails.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -23,6 +27,10 @@ namespace engine {
 class LocalProductStore : public ProductStore {
  public:
   static constexpr std::string_view kFileName = "store-purchases.json";
+  /// The largest file the store reads, and so the largest it writes.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+  /// Pending purchases delivered in one frame after an initialisation.
+  static constexpr std::size_t kDeliveriesPerFrame = 8;
 
   LocalProductStore(std::filesystem::path directory, std::vector<StoreProduct> catalogue,
                     double confirmationSeconds);
@@ -63,6 +71,10 @@ class LocalProductStore : public ProductStore {
   bool initializing_ = false;
   std::vector<StoreProduct> products_;
   std::vector<StorePurchase> pending_;
+  /// Pending purchases of the last initialisation still to be delivered, next first.
+  std::vector<StorePurchase> undelivered_;
+  std::size_t delivered_ = 0;
+  bool deliveringPending_ = false;
   std::optional<Running> running_;
   PurchaseResult nextOutcome_ = PurchaseResult::Completed;
   uint64_t counter_ = 0;
