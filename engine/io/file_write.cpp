@@ -251,6 +251,12 @@ std::optional<fs::path> SetFileAside(const fs::path& path, std::string_view reas
   return std::nullopt;
 }
 
+std::optional<fs::path> SetAsideIfUnusable(const fs::path& path, const FileResult& readStatus) {
+  if (readStatus.errorNumber != kNotRegularFile && readStatus.errorNumber != EFBIG)
+    return std::nullopt;
+  return SetFileAside(path, "unreadable");
+}
+
 FileResult KeepFileCopy(const fs::path& path, std::string_view reason, fs::path* kept) {
   const fs::path base = AsideBase(path, reason);
   std::optional<ReadFileResult> read;

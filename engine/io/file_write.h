@@ -53,6 +53,13 @@ std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& directory,
 std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& path,
                                                   std::string_view reason);
 
+/// After a read of `path` that failed with `readStatus`: a file that can never be read as it
+/// stands (not a regular file, or larger than the limit) would fail again at every start, so it
+/// is set aside as SetFileAside does ("unreadable"). Returns where it went; nothing for other
+/// failures, or when it could not be moved.
+std::optional<std::filesystem::path> SetAsideIfUnusable(const std::filesystem::path& path,
+                                                        const FileResult& readStatus);
+
 /// Keeps the bytes `path` holds now under "<name>.<reason>-<unix seconds>" (named as
 /// SetFileAside does) while `path` stays where it is: a hard link, which a later atomic write of
 /// `path` leaves alone, or a durable copy where links are not supported. A missing file fails

@@ -114,10 +114,7 @@ void Prefs::Load() {
   ReadFileResult read = ReadFile(file_, kMaxFileBytes);
   if (!read.status.Ok()) {
     if (read.status.errorNumber == ENOENT) return;
-    // A FIFO, a device or a runaway file would be read again at every start: keep it apart.
-    const bool unusable =
-        read.status.errorNumber == kNotRegularFile || read.status.errorNumber == EFBIG;
-    const auto aside = unusable ? SetFileAside(file_, "unreadable") : std::nullopt;
+    const auto aside = SetAsideIfUnusable(file_, read.status);
     Log::Error("Prefs: could not read " + read.status.message +
                (aside ? "; kept as " + aside->string() : std::string()) + "; starting empty");
     return;

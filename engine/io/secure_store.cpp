@@ -47,9 +47,7 @@ void SecureStore::Load() {
   ReadFileResult read = ReadFile(file_, kMaxFileBytes);
   if (!read.status.Ok()) {
     if (read.status.errorNumber == ENOENT) return;
-    const bool unusable =
-        read.status.errorNumber == kNotRegularFile || read.status.errorNumber == EFBIG;
-    const auto aside = unusable ? SetFileAside(file_, "unreadable") : std::nullopt;
+    const auto aside = SetAsideIfUnusable(file_, read.status);
     Log::Error("SecureStore: could not read " + read.status.message +
                (aside ? "; kept as " + aside->string() : std::string()) + "; starting empty");
     return;

@@ -58,19 +58,19 @@ int Aside(const fs::path& dir, const std::string& name) {
   return count;
 }
 
-struct HostileStart {
+struct HostileFile {
   const char* name;
-  const char* file;  ///< In the data directory.
+  const char* file;  ///< In the data directory, or in the content folder.
   std::function<void(const fs::path&)> make;
   const char* message;
 };
 
-class StartsDespite : public ::testing::TestWithParam<HostileStart> {};
+class StartsDespite : public ::testing::TestWithParam<HostileFile> {};
 
 // Each used to block the start for ever in open() or read /dev/zero until memory ran out. Now
 // the game runs, says what it found, keeps it apart for a human and saves in its place.
 TEST_P(StartsDespite, SpecialFilesInTheDataDirectory) {
-  const HostileStart& c = GetParam();
+  const HostileFile& c = GetParam();
   testing_support::TempDir dir;
   const fs::path data = dir / "data";
   fs::create_directories(data);
@@ -87,29 +87,21 @@ TEST_P(StartsDespite, SpecialFilesInTheDataDirectory) {
 INSTANTIATE_TEST_SUITE_P(
     Files, StartsDespite,
     ::testing::Values(
-        HostileStart{"PrefsFifo", "prefs.json", MakeFifo,
-                     "prefs.json: not a regular file; kept as"},
-        HostileStart{"PrefsDevZero", "prefs.json", LinkToDevZero, "prefs.json: not a regular file"},
-        HostileStart{"GlobalSlotFifo", "global.slot", MakeFifo,
-                     "Unreadable slot file set aside as global.slot.unreadable-"},
-        HostileStart{"BuildingSlotFifo", "Cottage.slot", MakeFifo,
-                     "Unreadable slot file set aside as Cottage.slot.unreadable-"},
-        HostileStart{"SecretsFifo", "secure.json", MakeFifo, "secure.json is not a regular file"},
-        HostileStart{"LogFifo", "idle-tower.log", MakeFifo,
-                     "idle-tower.log was not a regular file; kept as"}),
+        HostileFile{"PrefsFifo", "prefs.json", MakeFifo, "prefs.json: not a regular file; kept as"},
+        HostileFile{"PrefsDevZero", "prefs.json", LinkToDevZero, "prefs.json: not a regular file"},
+        HostileFile{"GlobalSlotFifo", "global.slot", MakeFifo,
+                    "Unreadable slot file set aside as global.slot.unreadable-"},
+        HostileFile{"BuildingSlotFifo", "Cottage.slot", MakeFifo,
+                    "Unreadable slot file set aside as Cottage.slot.unreadable-"},
+        HostileFile{"SecretsFifo", "secure.json", MakeFifo, "secure.json is not a regular file"},
+        HostileFile{"LogFifo", "idle-tower.log", MakeFifo,
+                    "idle-tower.log was not a regular file; kept as"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct HostileContent {
-  const char* name;
-  const char* file;  ///< In the content folder.
-  std::function<void(const fs::path&)> make;
-  const char* message;
-};
-
-class RefusesContent : public ::testing::TestWithParam<HostileContent> {};
+class RefusesContent : public ::testing::TestWithParam<HostileFile> {};
 
 TEST_P(RefusesContent, WithAMessageInsteadOfHangingOrCrashing) {
-  const HostileContent& c = GetParam();
+  const HostileFile& c = GetParam();
   testing_support::TempDir dir;
   fs::copy(fs::current_path() / "content", dir / "content", fs::copy_options::recursive);
   c.make(dir / "content" / c.file);
@@ -127,11 +119,11 @@ void NestedDeep(const fs::path& file) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusesContent,
-    ::testing::Values(HostileContent{"BuildListFifo", "build.json", MakeFifo, "not a regular file"},
-                      HostileContent{"SceneDevZero", "scenes/Boot.json", LinkToDevZero,
-                                     "not a regular file"},
-                      HostileContent{"SceneNested300000Deep", "scenes/Boot.json", NestedDeep,
-                                     "nested deeper than 512 levels"}),
+    ::testing::Values(HostileFile{"BuildListFifo", "build.json", MakeFifo, "not a regular file"},
+                      HostileFile{"SceneDevZero", "scenes/Boot.json", LinkToDevZero,
+                                  "not a regular file"},
+                      HostileFile{"SceneNested300000Deep", "scenes/Boot.json", NestedDeep,
+                                  "nested deeper than 512 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(App, ASecondGameOnTheSameDataDirectoryRefusesAndLeavesTheFirstAlone) {

@@ -145,8 +145,7 @@ void LocalProductStore::Load() {
   if (!read.status.Ok()) {
     if (read.status.errorNumber != ENOENT)
       Log::Error("Store: " + file_.string() + " cannot be read: " + read.status.message);
-    if (read.status.errorNumber == EFBIG || read.status.errorNumber == kNotRegularFile)
-      SetFileAside(file_, "unreadable");
+    SetAsideIfUnusable(file_, read.status);
     return;
   }
   const nlohmann::json document = nlohmann::json::parse(read.bytes, nullptr, false);
