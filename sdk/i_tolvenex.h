@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/platform/analytics_value.h"
-#include "sdk/analytics/analytics_network.h"
+#include "sdk/analytics_network.h"
 #include "sdk/purchased_product.h"
 
 namespace Tolvenex {

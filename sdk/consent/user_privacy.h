@@ -13,6 +13,14 @@ namespace Tolvenex {
 
 class UserPrivacy {
  public:
+  /// Runs the consent flow (stored answers, else the region decision and the pages); the
+  /// action runs once the answers are settled.
+  void Init(std::function<void()> onDataCollected, int32_t age);
+  /// Asks again from the personalisation page; the new answer asks for a restart.
+  void ResetConsent();
+  /// The flow's completion: the first continues the start-up, a later one asks for a restart.
+  void ParseDialogData(const TolvenexConsentDialogData& data);
+
   /// Answers present and personalised adverts allowed.
   bool canShowPersonalizedAds() const { return answers && answers->ShowPersonalized; }
   /// The SDK asks no age: never a child.

@@ -34,6 +34,10 @@ GameOnServices::GameOnServices(int timeRequestTimeout, Clock clock) {
         R"("http://127.0.0.1:)" +
             std::to_string(services_->WebApiPort()) + R"(", "requestTimeout": )" +
             std::to_string(timeRequestTimeout) + "}]}");
+  // The SDK's region check and currency rates go to the same web API.
+  Write("resources/TolvenexSettings.json",
+        R"({"type": "Tolvenex.TolvenexSettings", "apiHost": "http://127.0.0.1:)" +
+            std::to_string(services_->WebApiPort()) + R"(", "currencyAccessKey": "test"})");
 }
 
 GameOnServices::~GameOnServices() {

@@ -1,4 +1,4 @@
-#include "sdk/analytics/analytics_network.h"
+#include "sdk/analytics_network.h"
 
 #include <array>
 

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Writes the SDK's dialog templates: content/resources/GDPR/ConsentDialog.json (the privacy
+page and two personalisation variants, the second holding its deny button back for 3 seconds)
+and GDPR/TolvenexDialog.json (a message window). English texts; the consent texts' other
+languages come from the localizer on each text. Run from the repository root."""
+
+import json
+import pathlib
+
+PANEL = {"asset": "Sprites/UI/RoundedPanel"}
+CREAM = {"r": 0.98, "g": 0.95, "b": 0.88, "a": 1}
+INK = {"r": 0.27, "g": 0.22, "b": 0.18, "a": 1}
+WHITE = {"r": 1, "g": 1, "b": 1, "a": 1}
+GREEN = {"r": 0.3, "g": 0.69, "b": 0.31, "a": 1}
+GREY = {"r": 0.62, "g": 0.6, "b": 0.57, "a": 1}
+BLUE = {"r": 0.196, "g": 0.518, "b": 1, "a": 1}
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "Engine.UI.RectTransform",
+            "anchorMin": {"x": anchor_min[0], "y": anchor_min[1]},
+            "anchorMax": {"x": anchor_max[0], "y": anchor_max[1]},
+            "anchoredPosition": {"x": pos[0], "y": pos[1]},
+            "sizeDelta": {"x": size[0], "y": size[1]},
+            "pivot": {"x": pivot[0], "y": pivot[1]}}
+
+
+def fill():
+    return rect((0, 0), (1, 1))
+
+
+def text(name, content, size, color, transform, code=None, upper=False, bold=False, align=4,
+         rich=False):
+    components = [transform,
+                  {"type": "Engine.UI.Text", "text": content, "fontSize": size, "color": color,
+                   "alignment": align, "raycastTarget": False, "fontStyle": 1 if bold else 0,
+                   "richText": rich, "lineSpacing": 1.1}]
+    if code is not None:
+        components.append({"type": "Tolvenex.TolvenexConsentSimpleLocalizer", "id": code,
+                           "Uppercase": upper})
+    return {"name": name, "components": components}
+
+
+def button(name, path, label, code, color, pos, size, upper=True, font=48):
+    return {"name": name,
+            "components": [rect((0.5, 0), (0.5, 0), pos, size),
+                           {"type": "Engine.UI.Image", "imageType": 1, "color": color,
+                            "sprite": PANEL, "pixelsPerUnitMultiplier": 0.5},
+                           {"type": "Engine.UI.Button", "targetGraphic": {"ref": "."}},
+                           {"type": "Engine.UI.Shadow",
+                            "effectColor": {"r": 0, "g": 0, "b": 0, "a": 0.25},
+                            "effectDistance": {"x": 0, "y": -6}}],
+            "children": [text("Label", label, font, WHITE, fill(), code, upper, True)]}
+
+
+def link(name, label, code, pos, size):
+    """A text button in the policy's blue."""
+    return {"name": name,
+            "components": [rect((0.5, 0), (0.5, 0), pos, size),
+                           {"type": "Engine.UI.Image", "color": {"r": 1, "g": 1, "b": 1, "a": 0}},
+                           {"type": "Engine.UI.Button", "targetGraphic": {"ref": "."}}],
+            "children": [text("Label", label, 36, BLUE, fill(), code, False, True)]}
+
+
+def panel(name, children, height, extra=()):
+    return {"name": name, "active": False,
+            "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (940, height)),
+                           {"type": "Engine.UI.Image", "imageType": 1, "color": CREAM,
+                            "sprite": PANEL, "pixelsPerUnitMultiplier": 0.5},
+                           {"type": "Engine.UI.Shadow",
+                            "effectColor": {"r": 0, "g": 0, "b": 0, "a": 0.3},
+                            "effectDistance": {"x": 0, "y": -10}}] + list(extra),
+            "children": children}
+
+
+def title(content, code):
+    return text("Title", content, 64, INK, rect((0, 1), (1, 1), (0, -60), (-80, 110), (0.5, 1)),
+                code, False, True)
+
+
+def body(name, content, code, top, height, size=40):
+    return text(name, content, size, INK, rect((0, 1), (1, 1), (0, -top), (-110, height), (0.5, 1)),
+                code, False, False, 1, True)
+
+
+def canvas(name, behaviour, children, order):
+    return {"name": name,
+            "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (100, 100)),
+                           {"type": "Engine.UI.Canvas", "sortingOrder": order},
+                           {"type": "Engine.UI.CanvasScaler", "uiScaleMode": 1,
+                            "referenceResolution": {"x": 1080, "y": 1920},
+                            "matchWidthOrHeight": 0.5},
+                           {"type": "Engine.UI.GraphicRaycaster"}, behaviour],
+            "children": [{"name": "Dim",
+                          "components": [fill(), {"type": "Engine.UI.Image",
+                                                  "color": {"r": 0.08, "g": 0.1, "b": 0.16,
+                                                            "a": 0.72}}]}] + children}
+
+
+PLEASE_READ = "Please read and accept our <color=#3284FF>privacy policy</color>."
+IF_YOU_WANT = ("If you want to see personalised ads in this game, please allow our partners to "
+               "collect data on your device.")
+CHECK_OUT = ("Check out our <color=#3284FF>Privacy policy</color> to find out who our "
+             "advertising partners are and which data they collect.")
+
+
+def consent_dialog():
+    privacy = panel("PrivacyPage", [
+        title("Privacy policy", 6),
+        body("Text", PLEASE_READ, 7, 230, 220, 44),
+        link("PolicyButton", "Privacy policy", 6, (0, 330), (600, 90)),
+        button("AcceptButton", "", "I accept", 8, GREEN, (0, 160), (620, 150)),
+    ], 880)
+    variant_a = panel("PersonalizationA", [
+        title("Consent notice", 0),
+        body("Text", IF_YOU_WANT, 1, 220, 260),
+        body("CheckOut", CHECK_OUT, 2, 500, 220, 36),
+        link("PolicyButton", "Privacy policy", 6, (0, 440), (600, 80)),
+        button("AllowButton", "", "Allow", 3, GREEN, (-215, 170), (400, 150)),
+        button("DenyButton", "", "Deny", 4, GREY, (215, 170), (400, 150)),
+    ], 1200)
+    variant_b = panel("PersonalizationB", [
+        title("Consent notice", 0),
+        body("Text", IF_YOU_WANT, 1, 220, 260),
+        body("CheckOut", CHECK_OUT, 2, 500, 220, 36),
+        link("PolicyButton", "Privacy policy", 6, (0, 470), (600, 80)),
+        button("AllowButton", "", "Allow", 3, GREEN, (0, 250), (700, 160)),
+        link("DenyButton", "Tap to deny", 5, (0, 100), (500, 90)),
+    ], 1240, [{"type": "Tolvenex.DelayShow", "delayShown": [{"ref": "DenyButton"}], "Delay": 3}])
+    return canvas("ConsentDialog",
+                  {"type": "Tolvenex.TolvenexConsentDialog",
+                   "privacyDialog": {"ref": "PrivacyPage"},
+                   "personalizationDialogs": [{"ref": "PersonalizationA"},
+                                              {"ref": "PersonalizationB"}]},
+                  [privacy, variant_a, variant_b], 30000)
+
+
+def message_dialog():
+    window = panel("Panel", [
+        text("Header", "", 60, INK, rect((0, 1), (1, 1), (0, -60), (-80, 110), (0.5, 1)), bold=True),
+        text("Text", "", 42, INK, rect((0, 1), (1, 1), (0, -200), (-110, 260), (0.5, 1)), align=1),
+        button("Button", "", "OK", None, GREEN, (0, 150), (520, 150)),
+    ], 720)
+    window["active"] = True
+    return canvas("TolvenexDialog",
+                  {"type": "Tolvenex.TolvenexDialog", "header": {"ref": "Panel/Header"},
+                   "text": {"ref": "Panel/Text"}, "button": {"ref": "Panel/Button/Label"}},
+                  [window], 30100)
+
+
+def main():
+    out = pathlib.Path("content/resources/GDPR")
+    out.mkdir(parents=True, exist_ok=True)
+    for name, tree in (("ConsentDialog", consent_dialog()), ("TolvenexDialog", message_dialog())):
+        (out / (name + ".json")).write_text(json.dumps(tree, indent=1, ensure_ascii=False) + "\n")
+
+
+if __name__ == "__main__":
+    main()
