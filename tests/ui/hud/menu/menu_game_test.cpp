@@ -1,0 +1,107 @@
+// The bottom menu in the real game scene against the local services, touched through pointer
+// events only: a new player holds the first element's buy button and the cottage grows.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "data/balance/balance.h"
+#include "data/balance/building_balance.h"
+#include "data/balance/element_balance.h"
+#include "data/content/element.h"
+#include "data/progress/progress.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui_screen.h"
+#include "foundation/init/init_framework.h"
+#include "gameplay/world/building.h"
+#include "gameplay/world/gameplay_controller.h"
+#include "tests/gameplay/game_on_services.h"
+#include "ui/hud/menu/menu.h"
+#include "ui/hud/menu/menu_body_elements.h"
+
+namespace menu_test {
+namespace {
+
+using Common::Currency;
+using UI::Menu::MenuBodyElements;
+using UI::Menu::MenuBodyRowElement;
+
+class MenuInGame : public gameplay_test::GameOnServices {
+ protected:
+  MenuInGame() : GameOnServices(10, Clock::System) {}
+  UI::Menu::Menu* GetMenu() { return Engine().scenes().FindObjectOfType<UI::Menu::Menu>(); }
+  MenuBodyElements* Elements() {
+    UI::Menu::Menu* menu = GetMenu();
+    return menu ? dynamic_cast<MenuBodyElements*>(menu->Body(UI::Menu::TabType::Elements))
+                : nullptr;
+  }
+  bool Boot() {
+    if (!GameOnServices::Boot([this] {
+          auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
+          return controller && Common::InitFramework::IsInitialized(*controller) && Elements() &&
+                 !Elements()->Rows().empty();
+        }))
+      return false;
+    engine::ui::UIScreen::SetSize({540, 960});
+    StepFrames(2);
+    return true;
+  }
+  static engine::Vector2 Centre(engine::ui::RectTransform& rect) {
+    std::array<engine::Vector3, 4> corners;
+    rect.GetWorldCorners(corners);
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  }
+};
+
+TEST_F(MenuInGame, HoldingTheFirstBuyButtonBuysCottageStepsThatARestartKeeps) {
+  ASSERT_TRUE(Boot());
+  Data::Progress& progress = *Data::Progress::Instance();
+  MenuBodyRowElement* row = Elements()->Rows().front().Get();
+  ASSERT_NE(row, nullptr);
+  Gameplay::Building* cottage = row->CurrentBuilding();
+  ASSERT_NE(cottage, nullptr);
+  EXPECT_EQ(cottage->name(), "Cottage");
+  Data::Element* element = row->GetElement();
+  const int32_t before = progress.GetElementStep("Cottage", element);
+  ASSERT_LT(before, row->StepsCount());
+  ASSERT_TRUE(row->buySoft->Interactable()) << "a new player can afford the first step";
+
+  double paid = 0.0;
+  double last = progress.GetMoney(Currency::Soft);
+  progress.OnMoneyChanged.AddListener([&](Currency currency, double amount) {
+    if (currency != Currency::Soft) return;
+    if (amount < last) paid += last - amount;
+    last = amount;
+  });
+  const engine::Vector2 at = Centre(*row->buySoft->rectTransform());
+  engine::Input::State()->PointerDown(0, at);
+  StepFrames(1);
+  EXPECT_TRUE(GetMenu()->IsUIBusy());
+  RunFor(5.0);
+  engine::Input::State()->PointerUp(0, at);
+  StepFrames(2);
+  EXPECT_FALSE(GetMenu()->IsUIBusy());
+
+  const int32_t after = progress.GetElementStep("Cottage", element);
+  EXPECT_GT(after, before + 10) << "5 s of holding buy many steps";
+  EXPECT_EQ(cottage->GetStep(element), after);
+  EXPECT_EQ(row->CurrentStep(), after);
+  const Data::balance::ElementBalance& balance =
+      *(*(*Data::Balance::Instance())["Cottage"])[element];
+  EXPECT_NEAR(paid, balance.GetPrice(before, after - before), 1e-6 * paid);
+  EXPECT_EQ(row->count->text(), std::to_string(after) + "/" + std::to_string(row->StepsCount()));
+
+  const std::string name = element->name();
+  Engine().Quit();
+  ASSERT_TRUE(Boot());
+  MenuBodyRowElement* again = nullptr;
+  for (const auto& r : Elements()->Rows())
+    if (r->GetElement()->name() == name) again = r.Get();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->CurrentStep(), after);
+  EXPECT_EQ(Data::Progress::Instance()->GetElementStep("Cottage", again->GetElement()), after);
+  EXPECT_EQ(again->CurrentBuilding()->GetStep(again->GetElement()), after);
+}
+
+}  // namespace
+}  // namespace menu_test
