@@ -37,6 +37,8 @@ class MenuTest : public widget_test::WidgetFixture {
     body->Init(*menu, TabType::Elements, {0});
     menu->OnUIBusy.AddListener([this](bool busy) { busyEvents.push_back(busy); });
   }
+  // The scene goes after the fixture's members; its last releases must not reach them.
+  ~MenuTest() override { menu->OnUIBusy.RemoveAllListeners(); }
 
   /// A row whose buy button (at `at`) repeats `function` while held.
   std::pair<MenuBodyRow*, HoldableButton*> Row(const std::string& name, Vector2 at,
@@ -159,6 +161,7 @@ class MenuTabs : public widget_test::WidgetFixture {
     menu->BuildTabs();
     StepFrames(30);
   }
+  ~MenuTabs() override { menu->OnTabSelected.RemoveAllListeners(); }
 
   float Width(size_t tab) {
     auto* rect = menu->Tabs()[tab]->Rect();
