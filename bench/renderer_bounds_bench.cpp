@@ -1,8 +1,9 @@
 // Renderer bounds: 20,000 mesh renderers under 200 parents that move every frame, each frame
-// reading every renderer's world bounds, against a plain loop doing the same matrix work on
-// arrays: each moved parent's TRS once per frame, then per child the parent's matrix times the
-// child's TRS and the box through that matrix (transforms cache their world matrices, so the
-// engine does the same). The renderers should stay within 2x of the plain loop.
+// reading every renderer's world bounds, against plain loops doing the same matrix work on
+// arrays. PlainBounds rebuilds each child's matrix from its TRS every frame; the fair baseline,
+// PlainBoundsKeepingMatrices, keeps each child's local matrix and world matrix as the transforms
+// do (a moved parent's TRS once per frame, then per child the parent's matrix times its kept
+// local matrix, stored, and the box through it). The renderers should stay within 1.2x of it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -118,7 +119,33 @@ void PlainBounds(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kParents * kChildren);
 }
 
+void PlainBoundsKeepingMatrices(benchmark::State& state) {
+  std::vector<Matrix4x4> parentWorld(kParents);
+  std::vector<Matrix4x4> childLocal, childWorld(size_t{kParents} * kChildren);
+  for (int p = 0; p < kParents; ++p)
+    for (int c = 0; c < kChildren; ++c)
+      childLocal.push_back(
+          Matrix4x4::TRS(ChildPosition(c), Quaternion::identity, {0.9f, 0.9f, 0.9f}));
+  const Bounds mesh = engine::Mesh::CreatePrimitive(engine::PrimitiveType::Cube)->bounds();
+  int frame = 0;
+  float sum = 0.0f;
+  for (auto _ : state) {
+    ++frame;
+    for (int p = 0; p < kParents; ++p)
+      parentWorld[p] =
+          Matrix4x4::TRS(ParentPosition(p, frame), ParentRotation(frame), Vector3::one);
+    for (size_t i = 0; i < childLocal.size(); ++i) {
+      childWorld[i] = parentWorld[i / kChildren] * childLocal[i];
+      sum += TransformBounds(childWorld[i], mesh).max().y;
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(childWorld.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kParents * kChildren);
+}
+
 BENCHMARK(RendererBounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainBoundsKeepingMatrices)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainBounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace renderer_bench

@@ -82,7 +82,7 @@ void Engine::Step(double deltaSeconds) {
   routines_->ResumeFrame();
   RunInvokes();
   RunPosted();
-  RunHooks();
+  RunHooks(hooks_);
   scenes_->Advance();
   // 6. LateUpdate.
   lateUpdates_.ForEach(
@@ -93,6 +93,11 @@ void Engine::Step(double deltaSeconds) {
   FlushDestroyed();
   inFrame_ = false;
   scenes_->RunDeferredLoad();
+  // 9. Pre-render: what is drawn is brought up to date with the world as it now stands.
+  inFrame_ = true;
+  RunHooks(preRenderHooks_);
+  FlushDestroyed();
+  inFrame_ = false;
 }
 
 void Engine::RunFixedSteps() {
@@ -164,20 +169,28 @@ int Engine::AddFrameHook(std::function<void()> hook) {
   return id;
 }
 
-void Engine::RemoveFrameHook(int id) {
-  for (Hook& h : hooks_)
-    if (h.id == id) h.removed = true;
-  if (!runningHooks_) std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
+int Engine::AddPreRenderHook(std::function<void()> hook) {
+  const int id = nextHookId_++;
+  preRenderHooks_.push_back({id, std::move(hook)});
+  return id;
 }
 
-void Engine::RunHooks() {
+void Engine::RemoveFrameHook(int id) {
+  for (std::deque<Hook>* hooks : {&hooks_, &preRenderHooks_}) {
+    for (Hook& h : *hooks)
+      if (h.id == id) h.removed = true;
+    if (!runningHooks_) std::erase_if(*hooks, [](const Hook& h) { return h.removed; });
+  }
+}
+
+void Engine::RunHooks(std::deque<Hook>& hooks) {
   // Hooks added meanwhile run from the next frame; removed ones are skipped at once.
   runningHooks_ = true;
-  const size_t count = hooks_.size();
+  const size_t count = hooks.size();
   for (size_t i = 0; i < count; ++i)
-    if (!hooks_[i].removed) GuardedCall("A frame hook", hooks_[i].call);
+    if (!hooks[i].removed) GuardedCall("A frame hook", hooks[i].call);
   runningHooks_ = false;
-  std::erase_if(hooks_, [](const Hook& h) { return h.removed; });
+  std::erase_if(hooks, [](const Hook& h) { return h.removed; });
 }
 
 int Engine::AddApplicationListener(AppListener listener) {

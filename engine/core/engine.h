@@ -64,6 +64,10 @@ class Engine {
   void PostToMainThread(const Object& owner, std::function<void()> call);
   /// Runs every frame in the routine phase, after routines and delayed calls (web pumps, tasks).
   int AddFrameHook(std::function<void()> hook);
+  /// Runs every frame last, after the destruction and any scene load, so that what it brings up
+  /// to date (the UI's layout and meshes) is what gets drawn; the renderer changes nothing.
+  int AddPreRenderHook(std::function<void()> hook);
+  /// Removes a frame or pre-render hook.
   void RemoveFrameHook(int id);
   /// Called for pause (true), resume (false) and quit, after the behaviours and assets.
   using AppListener = std::function<void(bool paused, bool quitting)>;
@@ -114,7 +118,8 @@ class Engine {
   void RunStarts();
   void RunInvokes();
   void RunPosted();
-  void RunHooks();
+  struct Hook;
+  void RunHooks(std::deque<Hook>& hooks);
   void FlushDestroyed();
   void BroadcastApplication(const std::function<void(Behaviour&)>& toBehaviour,
                             const std::function<void(DataAsset&)>& toAsset);
@@ -145,7 +150,7 @@ class Engine {
     bool removed = false;  // kept until the hooks are not running: one may remove itself
   };
   // A deque: hooks added while the hooks run do not move the one running.
-  std::deque<Hook> hooks_;
+  std::deque<Hook> hooks_, preRenderHooks_;
   bool runningHooks_ = false;
   std::vector<std::pair<int, AppListener>> appListeners_;
   int nextHookId_ = 1;

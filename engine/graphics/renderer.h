@@ -1,7 +1,7 @@
 // Renderer: the base of everything the back-end draws for a game object: whether it is drawn
 // (enabled, on an active object), with which materials, with which property block on top, in
-// which order among transparent things (sortingOrder), and where it is (world bounds).
-// Nothing here draws.
+// which order within its render queue (sortingOrder: lower first, before distance), and where it
+// is (world bounds). Nothing here draws.
 //
 // Materials: `sharedMaterial` is the material as assigned (an asset, usually shared with other
 // renderers). `material` gives this renderer's own copy, made from the shared one on first use
@@ -10,8 +10,8 @@
 // sharedMaterial(), which makes no copy. A material made in code can be handed over with
 // SetMaterial(std::unique_ptr), and the renderer owns it from then on.
 //
-// The renderers to draw (enabled, on active objects) are listed for the back-end
-// (ForEachEnabled) without walking the scenes. A renderer kind that overrides OnEnable or
+// The renderers to draw (enabled, on active objects) are listed (ForEachEnabled): the back-end's
+// render list takes them from there without walking the scenes. A renderer kind that overrides OnEnable or
 // OnDisable calls the base's.
 #pragma once
 

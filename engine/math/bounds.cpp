@@ -43,16 +43,4 @@ float Bounds::SqrDistance(const Vector3& point) const {
   return (ClosestPoint(point) - point).sqrMagnitude();
 }
 
-Bounds Bounds::TransformedBy(const Matrix4x4& m) const {
-  // Each world extent is the largest reach of the box along that axis: the sum over the local
-  // axes of |m(row, column)| times that local extent. No corners need to be visited.
-  Bounds result;
-  result.center = m.MultiplyPoint3x4(center);
-  for (int row = 0; row < 3; ++row) {
-    result.extents[row] = Mathf::Abs(m(row, 0)) * extents.x + Mathf::Abs(m(row, 1)) * extents.y +
-                          Mathf::Abs(m(row, 2)) * extents.z;
-  }
-  return result;
-}
-
 }  // namespace engine

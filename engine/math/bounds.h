@@ -3,6 +3,8 @@
 // intersect. == is approximate, as for Vector3.
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/matrix4x4.h"
 #include "engine/math/vector3.h"
 
@@ -59,6 +61,23 @@ struct Bounds {
 
 constexpr bool operator==(const Bounds& a, const Bounds& b) {
   return a.center == b.center && a.extents == b.extents;
+}
+
+inline Bounds Bounds::TransformedBy(const Matrix4x4& m) const {
+  // Each world extent is the largest reach of the box along that axis: the sum over the local
+  // axes of |m(row, column)| times that local extent. No corners need to be visited.
+  // The fields directly: the checked index operator is out of line and a hot loop's cost.
+  Bounds result;
+  result.center = {m.m00 * center.x + m.m01 * center.y + m.m02 * center.z + m.m03,
+                   m.m10 * center.x + m.m11 * center.y + m.m12 * center.z + m.m13,
+                   m.m20 * center.x + m.m21 * center.y + m.m22 * center.z + m.m23};
+  const Vector3& e = extents;
+  result.extents = {
+      std::fabs(m.m00) * e.x + std::fabs(m.m01) * e.y + std::fabs(m.m02) * e.z,
+      std::fabs(m.m10) * e.x + std::fabs(m.m11) * e.y + std::fabs(m.m12) * e.z,
+      std::fabs(m.m20) * e.x + std::fabs(m.m21) * e.y + std::fabs(m.m22) * e.z,
+  };
+  return result;
 }
 
 }  // namespace engine

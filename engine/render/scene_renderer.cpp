@@ -1,33 +1,24 @@
 #include "engine/render/scene_renderer.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <map>
 #include <set>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
 #include "engine/core/object_id.h"
-#include "engine/core/scene_manager.h"
-#include "engine/core/transform.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/mesh.h"
-#include "engine/graphics/mesh_renderer.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/screen.h"
-#include "engine/graphics/shader.h"
 #include "engine/log/log.h"
-#include "engine/particles/particle_system.h"
-#include "engine/particles/particle_system_renderer.h"
 #include "engine/render/builtin_programs.h"
-#include "engine/render/draw_item.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_check.h"
 #include "engine/render/gpu_mesh.h"
 #include "engine/render/pipeline_state.h"
+#include "engine/render/render_list.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/ui/canvas.h"
@@ -41,23 +32,8 @@ constexpr Vector3 kTowardsLight{-0.32f, 0.84f, -0.44f};
 constexpr Color kLightColor{0.85f, 0.85f, 0.85f, 1.0f};
 constexpr Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 
-// Per mesh instance: the model matrix, then the tint.
-constexpr GLsizei kInstanceStride = 20 * sizeof(float);
-// Per particle: centre, 3D size, colour.
-constexpr size_t kParticleFloats = 10;
-constexpr GLsizei kParticleStride = kParticleFloats * sizeof(float);
-// Variants of particle draws never equal a mesh renderer's, so a system never merges.
-constexpr uint32_t kParticleVariant = 0x80000000u;
-constexpr uint32_t kNoParticles = ~0u;
-
-BuiltinProgram ProgramNamed(const std::string& name) {
-  if (name == "lit") return BuiltinProgram::Lit;
-  if (name == "unlit") return BuiltinProgram::Unlit;
-  if (name == "slice") return BuiltinProgram::Slice;
-  if (name == "sky") return BuiltinProgram::Sky;
-  if (name == "particles") return BuiltinProgram::Particles;
-  return BuiltinProgram::Count;
-}
+constexpr GLsizei kInstanceStride = RenderList::kInstanceFloats * sizeof(float);
+constexpr GLsizei kParticleStride = RenderList::kParticleFloats * sizeof(float);
 
 // A 1 x 1 square facing -z, as a camera-facing particle is drawn (turned towards the camera).
 GpuMesh::Data SquareData() {
@@ -74,35 +50,13 @@ GpuMesh::Data SquareData() {
   return data;
 }
 
-// The six planes of a view-projection matrix (a x + b y + c z + d >= 0 inside).
-struct Frustum {
-  std::array<Vector4, 6> planes;
-
-  explicit Frustum(const Matrix4x4& m) {
-    const Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
-    planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-  }
-  bool Sees(const Bounds& b) const {
-    for (const Vector4& p : planes) {
-      const float reach =
-          b.extents.x * std::abs(p.x) + b.extents.y * std::abs(p.y) + b.extents.z * std::abs(p.z);
-      if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w < -reach) return false;
-    }
-    return true;
-  }
-};
-
-struct MaterialState {
-  BuiltinProgram program = BuiltinProgram::Error;
-  bool transparent = false;
-  BlendMode blend = BlendMode::Opaque;
-  bool zWrite = true;
-  Color color = Color::white;
-  float cut = 0.0f;
-  Vector4 cutDirection{0.0f, 1.0f, 0.0f, 0.0f};
-  unsigned texture = 0;  ///< "_MainTex" in the texture cache (0: the white texture)
-  Vector4 textureST{1.0f, 1.0f, 0.0f, 0.0f};  ///< its scale (x, y) and offset (z, w)
-};
+// Sets a float attribute array read once per instance.
+void InstanceAttribute(GLuint location, GLint components, GLsizei stride, uintptr_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offset));
+  glVertexAttribDivisor(location, 1);
+}
 
 }  // namespace
 
@@ -112,79 +66,37 @@ struct SceneRenderer::Impl {
   TextureCache textures;
   PipelineCache pipelines;
   UiRenderer ui{textures, pipelines};
+  MaterialCache materials;
+  RenderList list{materials};
   RenderStats stats;
   GLuint emptyVao = 0;  // core profile draws need a vertex array, even with no attributes
   GLuint instanceBuffer = 0;
+  GLuint particleBuffer = 0;
   int64_t frame = 0;
+  // Whether the depth buffer still holds only the frame's clear (the sky need not clear it).
+  bool depthClean = false;
 
   struct CachedMesh {
     std::unique_ptr<GpuMesh> gpu;
     uint64_t version = 0;
   };
   std::unordered_map<ObjectId, CachedMesh> meshes;
-  // What was logged once: (material or shader id, what).
-  std::set<std::pair<uint64_t, std::string>> logged;
-
-  // Per camera, rebuilt each time.
-  struct MaterialKey {
-    const Material* material;
-    uint32_t variant;
-    auto operator<=>(const MaterialKey&) const = default;
-  };
-  std::map<MaterialKey, uint32_t> materialIndex;
-  std::vector<MaterialState> materialTable;
-  std::map<std::pair<const GpuMesh*, uint32_t>, uint32_t> meshIndex;
-  std::vector<std::pair<const GpuMesh*, uint32_t>> meshTable;
-  std::vector<DrawItem> items;
-  struct Instance {
-    Matrix4x4 model;
-    Color tint;
-    uint32_t particles = kNoParticles;  ///< Index in particleDraws for a particle system.
-  };
-  std::vector<Instance> itemInstances;  // parallel to items
-  std::vector<float> instanceData;
-  // One instanced draw per particle system: its particles are instances [first, first + count)
-  // of particleData.
-  struct ParticleDraw {
-    const GpuMesh* gpu = nullptr;
-    Matrix4x4 model = Matrix4x4::identity;  ///< Simulation space to world.
-    Quaternion rotation;                    ///< Of every particle, in simulation space.
-    Color tint;                             ///< The material's colour, or the property block's.
-    size_t first = 0;
-    size_t count = 0;
-  };
-  std::vector<ParticleDraw> particleDraws;
-  std::vector<float> particleData;
-  GLuint particleBuffer = 0;
   std::unique_ptr<GpuMesh> square;
 
-  bool LogOnce(uint64_t id, const std::string& what) { return logged.emplace(id, what).second; }
-  GpuMesh* MeshFor(Mesh& mesh);
-  MaterialState StateFor(const Material* material, const MaterialPropertyBlock* block,
-                         bool particles = false);
-  void ReadMainTexture(const Material& m, const MaterialPropertyBlock* block, MaterialState& state);
-  Color ReadColor(const Material& m, const MaterialPropertyBlock* block, const char* name,
-                  Color fallback);
-  float ReadFloat(const Material& m, const MaterialPropertyBlock* block, const char* name,
-                  float fallback);
-  Vector4 ReadVector(const Material& m, const MaterialPropertyBlock* block, const char* name,
-                     Vector4 fallback);
-  void DrawCamera(Camera& camera, const std::vector<MeshRenderer*>& renderers,
-                  const std::vector<ParticleSystemRenderer*>& particleRenderers, int width,
-                  int height);
-  void CollectParticles(const Camera& camera, const std::vector<ParticleSystemRenderer*>& list,
-                        const Frustum& frustum, const Matrix4x4& view, float nearPlane,
-                        float range);
-  void DrawParticles(const ParticleDraw& draw, const MaterialState& state, GlProgram& program);
-  void DrawSky(const Camera& camera);
-  /// Clears what `bits` name (colour, depth) within the scissor, whatever state is left.
-  void Clear(GLbitfield bits, const Color& color);
-  const PipelineCache::State& PipelineFor(const MaterialState& state);
-  void SetCameraUniforms(GlProgram& program, const Matrix4x4& view, const Matrix4x4& projection);
+  GpuMesh* MeshFor(const Mesh& mesh);
+  GpuMesh* Square();
   void EvictFreedMeshes();
+  void Clear(GLbitfield bits, const Color& color);
+  const PipelineCache::State& PipelineFor(const ResolvedMaterial& state);
+  unsigned TextureFor(const ResolvedMaterial& state);
+  void DrawSky(const Material& sky);
+  bool BeginCamera(const Camera& camera, int width, int height);
+  void SetCameraUniforms(GlProgram& program, const Camera& camera);
+  void Submit(const RenderList::Draw& draw, const Camera& camera, uint32_t& configured,
+              GlProgram*& current, unsigned& boundTexture);
 };
 
-GpuMesh* SceneRenderer::Impl::MeshFor(Mesh& mesh) {
+GpuMesh* SceneRenderer::Impl::MeshFor(const Mesh& mesh) {
   CachedMesh& cached = meshes[mesh.id()];
   if (cached.gpu && cached.version == mesh.version()) return cached.gpu.get();
   if (!cached.gpu) cached.gpu = std::make_unique<GpuMesh>();
@@ -210,6 +122,14 @@ GpuMesh* SceneRenderer::Impl::MeshFor(Mesh& mesh) {
   return cached.gpu.get();
 }
 
+GpuMesh* SceneRenderer::Impl::Square() {
+  if (!square) {
+    square = std::make_unique<GpuMesh>();
+    square->Upload(SquareData());
+  }
+  return square.get();
+}
+
 void SceneRenderer::Impl::EvictFreedMeshes() {
   for (auto it = meshes.begin(); it != meshes.end();) {
     if (!ObjectTable::Find(it->first))
@@ -219,110 +139,42 @@ void SceneRenderer::Impl::EvictFreedMeshes() {
   }
 }
 
-Color SceneRenderer::Impl::ReadColor(const Material& m, const MaterialPropertyBlock* block,
-                                     const char* name, Color fallback) {
-  const int id = Shader::PropertyToID(name);
-  if (block && block->HasColor(id)) return block->GetColor(id);
-  if (m.values().FindVector(id) || m.HasProperty(id)) return m.GetColor(id);
-  if (LogOnce(m.id().Value(), name))
-    Log::Warning("Material \"" + m.name() + "\" has no property \"" + name +
-                 "\"; drawing with the default.");
-  return fallback;
+void SceneRenderer::Impl::Clear(GLbitfield bits, const Color& color) {
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glClearColor(color.r, color.g, color.b, 1.0f);
+  glClear(bits);
+  pipelines.Begin();  // the masks above are no pass's
 }
 
-float SceneRenderer::Impl::ReadFloat(const Material& m, const MaterialPropertyBlock* block,
-                                     const char* name, float fallback) {
-  const int id = Shader::PropertyToID(name);
-  if (block && block->HasFloat(id)) return block->GetFloat(id);
-  if (m.values().FindFloat(id) || m.HasProperty(id)) return m.GetFloat(id);
-  if (LogOnce(m.id().Value(), name))
-    Log::Warning("Material \"" + m.name() + "\" has no property \"" + name +
-                 "\"; drawing with the default.");
-  return fallback;
+// Left-handed meshes wind clockwise seen from the front.
+const PipelineCache::State& SceneRenderer::Impl::PipelineFor(const ResolvedMaterial& state) {
+  BlendState blend = BlendState::Off;
+  if (state.transparent && state.blend == BlendMode::Alpha) blend = BlendState::Alpha;
+  if (state.transparent && state.blend == BlendMode::Additive) blend = BlendState::Additive;
+  return pipelines.Get({.depthTest = true,
+                        .depthWrite = state.zWrite,
+                        .blend = blend,
+                        .cull = CullMode::Back,
+                        .frontFace = Winding::Clockwise});
 }
 
-Vector4 SceneRenderer::Impl::ReadVector(const Material& m, const MaterialPropertyBlock* block,
-                                        const char* name, Vector4 fallback) {
-  const int id = Shader::PropertyToID(name);
-  if (block && block->HasVector(id)) return block->GetVector(id);
-  if (m.values().FindVector(id) || m.HasProperty(id)) return m.GetVector(id);
-  if (LogOnce(m.id().Value(), name))
-    Log::Warning("Material \"" + m.name() + "\" has no property \"" + name +
-                 "\"; drawing with the default.");
-  return fallback;
-}
-
-// A slot that names a texture samples it (magenta when it is gone or cannot be sampled); a slot
-// that only sets offset and scale, or none, samples the shader's declared default.
-void SceneRenderer::Impl::ReadMainTexture(const Material& m, const MaterialPropertyBlock* block,
-                                          MaterialState& state) {
-  const int id = Material::MainTexID();
-  const TextureSlot* slot = block ? block->values().FindTexture(id) : nullptr;
-  if (!slot) slot = m.values().FindTexture(id);
-  if (slot) state.textureST = {slot->scale.x, slot->scale.y, slot->offset.x, slot->offset.y};
-  if (slot && slot->texture.id()) {
-    const Texture* texture = slot->texture.Get();
-    if (!texture && LogOnce(m.id().Value(), "_MainTex gone"))
-      Log::Error("Material \"" + m.name() +
+// What cannot be sampled shows in magenta, said once per material.
+unsigned SceneRenderer::Impl::TextureFor(const ResolvedMaterial& state) {
+  if (state.namesTexture) {
+    const Texture* texture = state.texture.Get();
+    if (!texture && materials.LogOnce(state.materialId.Value(), "_MainTex gone"))
+      Log::Error("Material \"" + state.materialName +
                  "\" samples a texture that no longer exists; it shows in magenta.");
-    state.texture = textures.Get(texture);
-    return;
+    return textures.Get(texture);
   }
-  const Shader* shader = m.shader();
-  const ShaderProperty* declared = shader ? shader->FindProperty(id) : nullptr;
-  if (declared) {
-    state.texture = textures.Default(declared->defaultTexture);
-    if (state.texture == textures.Get(TextureCache::Builtin::Magenta) &&
-        LogOnce(m.id().Value(), "_MainTex default"))
-      Log::Error("Material \"" + m.name() + "\": the default texture \"" +
-                 declared->defaultTexture + "\" of \"_MainTex\" is unknown; it shows in magenta.");
-    return;
-  }
-  state.texture = textures.Get(TextureCache::Builtin::White);
-  if (LogOnce(m.id().Value(), "_MainTex"))
-    Log::Warning("Material \"" + m.name() +
-                 "\" has no property \"_MainTex\"; drawing with the default.");
-}
-
-MaterialState SceneRenderer::Impl::StateFor(const Material* material,
-                                            const MaterialPropertyBlock* block, bool particles) {
-  MaterialState state;
-  if (!material) return state;  // a renderer without a material shows it in magenta
-  const Shader* shader = material->shader();
-  BuiltinProgram program = shader ? ProgramNamed(shader->program()) : BuiltinProgram::Count;
-  // Particles take the lit and particle shaders as lit particles, the unlit one unlit.
-  if (particles) {
-    if (program == BuiltinProgram::Lit || program == BuiltinProgram::Particles)
-      program = BuiltinProgram::Particles;
-    else if (program == BuiltinProgram::Unlit)
-      program = BuiltinProgram::UnlitParticles;
-    else
-      program = BuiltinProgram::Count;
-  }
-  if (program == BuiltinProgram::Count || program == BuiltinProgram::Sky ||
-      (!particles &&
-       (program == BuiltinProgram::Particles || program == BuiltinProgram::UnlitParticles)) ||
-      !programs.Built(program)) {
-    if (LogOnce(material->id().Value(), particles ? "particle shader" : "shader"))
-      Log::Error("Material \"" + material->name() + "\" cannot be drawn (" +
-                 (shader ? "its shader's program \"" + shader->program() + "\" draws no " +
-                               (particles ? "particles" : "meshes")
-                         : std::string("it has no shader")) +
-                 "); it shows in magenta.");
-    return state;
-  }
-  state.program = program;
-  state.blend = shader->blend();
-  state.zWrite = shader->zWrite();
-  state.transparent =
-      shader->blend() != BlendMode::Opaque || material->renderQueue() > RenderQueue::AlphaTest + 50;
-  state.color = ReadColor(*material, block, "_Color", Color::white);
-  ReadMainTexture(*material, block, state);
-  if (program == BuiltinProgram::Slice) {
-    state.cut = ReadFloat(*material, block, "_Cut", 0.0f);
-    state.cutDirection = ReadVector(*material, block, "_CutDirection", {0, 1, 0, 0});
-  }
-  return state;
+  if (state.defaultTexture.empty()) return textures.Get(TextureCache::Builtin::White);
+  const unsigned texture = textures.Default(state.defaultTexture);
+  if (texture == textures.Get(TextureCache::Builtin::Magenta) &&
+      materials.LogOnce(state.materialId.Value(), "_MainTex default"))
+    Log::Error("Material \"" + state.materialName + "\": the default texture \"" +
+               state.defaultTexture + "\" of \"_MainTex\" is unknown; it shows in magenta.");
+  return texture;
 }
 
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {
@@ -332,6 +184,10 @@ SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {
   glGenVertexArrays(1, &impl_->emptyVao);
   glGenBuffers(1, &impl_->instanceBuffer);
   glGenBuffers(1, &impl_->particleBuffer);
+  uint32_t built = 0;
+  for (uint32_t p = 0; p < static_cast<uint32_t>(BuiltinProgram::Count); ++p)
+    if (impl_->programs.Built(static_cast<BuiltinProgram>(p))) built |= 1u << p;
+  impl_->materials.SetBuiltPrograms(built);
   CheckGl("creating the renderer");
 }
 
@@ -352,9 +208,10 @@ void SceneRenderer::SetScreen(int width, int height, float dpi) {
   if (dpi > 0.0f) Screen::SetDpi(dpi);
 }
 
-void SceneRenderer::Impl::SetCameraUniforms(GlProgram& program, const Matrix4x4& view,
-                                            const Matrix4x4& projection) {
+void SceneRenderer::Impl::SetCameraUniforms(GlProgram& program, const Camera& camera) {
   program.Use();
+  const Matrix4x4 view = camera.worldToCameraMatrix();
+  const Matrix4x4 projection = camera.projectionMatrix();
   glUniformMatrix4fv(program.Uniform("uView"), 1, GL_FALSE, &view.m00);
   glUniformMatrix4fv(program.Uniform("uProjection"), 1, GL_FALSE, &projection.m00);
   const RenderSettings::Values& settings = RenderSettings::Active();
@@ -368,49 +225,17 @@ void SceneRenderer::Impl::SetCameraUniforms(GlProgram& program, const Matrix4x4&
   glUniform4f(program.Uniform("uLightColor"), kLightColor.r, kLightColor.g, kLightColor.b, 1.0f);
   const Color ambient = settings.ambientLight;
   glUniform4f(program.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b, 1.0f);
+  // Particles arrive in world space, each with its own rotation and tinted colour.
+  glUniformMatrix4fv(program.Uniform("uModel"), 1, GL_FALSE, &Matrix4x4::identity.m00);
 }
 
-void SceneRenderer::Impl::Clear(GLbitfield bits, const Color& color) {
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glClearColor(color.r, color.g, color.b, 1.0f);
-  glClear(bits);
-  pipelines.Begin();  // the masks above are no pass's
-}
-
-// Left-handed meshes wind clockwise seen from the front.
-const PipelineCache::State& SceneRenderer::Impl::PipelineFor(const MaterialState& state) {
-  BlendState blend = BlendState::Off;
-  if (state.transparent && state.blend == BlendMode::Alpha) blend = BlendState::Alpha;
-  if (state.transparent && state.blend == BlendMode::Additive) blend = BlendState::Additive;
-  return pipelines.Get({.depthTest = true,
-                        .depthWrite = state.zWrite,
-                        .blend = blend,
-                        .cull = CullMode::Back,
-                        .frontFace = Winding::Clockwise});
-}
-
-void SceneRenderer::Impl::DrawSky(const Camera& camera) {
-  Material* sky = RenderSettings::skybox();
-  const Color background = camera.backgroundColor();
-  if (!sky) {
-    Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, background);
-    return;
-  }
-  Color bottom = kMagenta, top = kMagenta;
-  const Shader* shader = sky->shader();
-  if (shader && ProgramNamed(shader->program()) == BuiltinProgram::Sky &&
-      programs.Built(BuiltinProgram::Sky)) {
-    bottom = ReadColor(*sky, nullptr, "_Color1", Color::gray);
-    top = ReadColor(*sky, nullptr, "_Color2", Color::gray);
-  } else if (LogOnce(sky->id().Value(), "sky")) {
-    Log::Error("The skybox material \"" + sky->name() +
-               "\" has no sky shader; the sky shows in magenta.");
-  }
-  Clear(GL_DEPTH_BUFFER_BIT, Color::black);
+// After the opaque draws, as far away as can be: only what they left uncovered is shaded.
+void SceneRenderer::Impl::DrawSky(const Material& sky) {
+  const ResolvedMaterial& state = materials.Resolve(&sky, nullptr, DrawnAs::Sky);
+  const Color bottom = state.color, top = state.color2;
   // Its one triangle covers the screen whichever way it winds.
   pipelines.Apply(pipelines.Get(
-      {.depthTest = false, .depthWrite = false, .blend = BlendState::Off, .cull = CullMode::None}));
+      {.depthTest = true, .depthWrite = false, .blend = BlendState::Off, .cull = CullMode::None}));
   GlProgram& program = programs.Get(BuiltinProgram::Sky);
   program.Use();
   glUniform4f(program.Uniform("uColor1"), bottom.r, bottom.g, bottom.b, 1.0f);
@@ -419,306 +244,109 @@ void SceneRenderer::Impl::DrawSky(const Camera& camera) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void SceneRenderer::Impl::CollectParticles(const Camera& camera,
-                                           const std::vector<ParticleSystemRenderer*>& list,
-                                           const Frustum& frustum, const Matrix4x4& view,
-                                           float nearPlane, float range) {
-  particleDraws.clear();
-  particleData.clear();
-  for (uint32_t ri = 0; ri < list.size(); ++ri) {
-    ParticleSystemRenderer& renderer = *list[ri];
-    const ParticleSystem* system = renderer.system();
-    if (!system || system->particleCount() == 0) continue;
-    const GpuMesh* gpu = nullptr;
-    switch (renderer.renderMode()) {
-      case ParticleSystemRenderMode::Billboard:
-        if (!square) {
-          square = std::make_unique<GpuMesh>();
-          square->Upload(SquareData());
-        }
-        gpu = square.get();
-        break;
-      case ParticleSystemRenderMode::Mesh:
-        if (Mesh* mesh = renderer.mesh(); mesh && mesh->vertexCount() > 0) gpu = MeshFor(*mesh);
-        break;
-      default:
-        break;
-    }
-    if (!gpu || gpu->subMeshCount() == 0) continue;
-    const Bounds bounds = renderer.bounds();
-    if (!frustum.Sees(bounds)) {
-      ++stats.culled;
-      continue;
-    }
-    ++stats.renderers;
-    ++stats.particleSystems;
-
-    const MaterialPropertyBlock& block = renderer.propertyBlock();
-    const Material* material = renderer.sharedMaterial();
-    const uint32_t variant = kParticleVariant | ri;
-    auto [mat, added] =
-        materialIndex.try_emplace({material, variant}, static_cast<uint32_t>(materialTable.size()));
-    if (added) materialTable.push_back(StateFor(material, &block, true));
-    const MaterialState& state = materialTable[mat->second];
-
-    ParticleDraw draw;
-    draw.gpu = gpu;
-    const bool world = system->main().simulationSpace == ParticleSystemSimulationSpace::World;
-    const Quaternion frame = world ? Quaternion::identity : system->transform().rotation();
-    if (!world) draw.model = system->simulationToWorldMatrix();
-    if (renderer.renderMode() == ParticleSystemRenderMode::Billboard)
-      draw.rotation = Quaternion::Inverse(frame) * camera.transform().rotation();
-    const ParticleBuffer& p = system->buffer();
-    draw.first = particleData.size() / kParticleFloats;
-    draw.count = static_cast<size_t>(system->particleCount());
-    particleData.resize(particleData.size() + draw.count * kParticleFloats);
-    float* out = particleData.data() + draw.first * kParticleFloats;
-    for (size_t i = 0; i < draw.count; ++i, out += kParticleFloats) {
-      out[0] = p.px[i];
-      out[1] = p.py[i];
-      out[2] = p.pz[i];
-      out[3] = p.sx[i];
-      out[4] = p.sy[i];
-      out[5] = p.sz[i];
-      out[6] = p.color[i].r;
-      out[7] = p.color[i].g;
-      out[8] = p.color[i].b;
-      out[9] = p.color[i].a;
-    }
-
-    DrawItem item;
-    item.program = static_cast<uint32_t>(state.program);
-    item.material = mat->second;
-    item.variant = variant;
-    item.transparent = state.transparent;
-    item.source = static_cast<uint32_t>(items.size());
-    const Vector3 centre = view.MultiplyPoint3x4(bounds.center);
-    item.key = DrawItem::MakeKey(item.transparent, item.program, item.material, 0,
-                                 (-centre.z - nearPlane) / range);
-    items.push_back(item);
-    draw.tint = state.color;
-    itemInstances.push_back({draw.model, draw.tint, static_cast<uint32_t>(particleDraws.size())});
-    particleDraws.push_back(draw);
-  }
-}
-
-void SceneRenderer::Impl::DrawParticles(const ParticleDraw& draw, const MaterialState& state,
-                                        GlProgram& program) {
-  glUniformMatrix4fv(program.Uniform("uModel"), 1, GL_FALSE, &draw.model.m00);
-  const bool error = state.program == BuiltinProgram::Error;
-  const Color tint = error ? kMagenta : draw.tint;
-  glUniform4f(program.Uniform("uTint"), tint.r, tint.g, tint.b, tint.a);
-  glUniform1i(program.Uniform("uSolidTint"), error ? 1 : 0);
-  draw.gpu->Bind();
-  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
-  const uintptr_t offset = draw.first * kParticleStride;
-  auto attribute = [&](GLuint location, GLint components, size_t floatOffset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, kParticleStride,
-                          reinterpret_cast<const void*>(offset + floatOffset * sizeof(float)));
-    glVertexAttribDivisor(location, 1);
-  };
-  attribute(4, 3, 0);
-  attribute(5, 3, 3);
-  attribute(7, 4, 6);
-  // One rotation for the whole system: a constant attribute rather than a column.
-  glDisableVertexAttribArray(6);
-  glVertexAttrib4f(6, draw.rotation.x, draw.rotation.y, draw.rotation.z, draw.rotation.w);
-  // Every sub-mesh at once: they are contiguous, so the system stays one draw.
-  const GpuMesh::SubMesh& firstRange = draw.gpu->subMesh(0);
-  const GpuMesh::SubMesh& lastRange = draw.gpu->subMesh(draw.gpu->subMeshCount() - 1);
-  const uint32_t indexCount = lastRange.firstIndex + lastRange.indexCount - firstRange.firstIndex;
-  if (indexCount == 0) return;
-  glDrawElementsInstanced(
-      GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-      reinterpret_cast<const void*>(uintptr_t{firstRange.firstIndex} * sizeof(uint32_t)),
-      static_cast<GLsizei>(draw.count));
-  ++stats.drawCalls;
-  stats.instances += static_cast<int64_t>(draw.count);
-}
-
-void SceneRenderer::Impl::DrawCamera(Camera& camera, const std::vector<MeshRenderer*>& renderers,
-                                     const std::vector<ParticleSystemRenderer*>& particleRenderers,
-                                     int width, int height) {
+// The camera's rect, then its clear; false when the rect holds no pixel.
+bool SceneRenderer::Impl::BeginCamera(const Camera& camera, int width, int height) {
   ++stats.cameras;
   const Rect r = camera.pixelRect();
   const int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, width);
   const int y0 = std::clamp(static_cast<int>(std::lround(r.y)), 0, height);
   const int x1 = std::clamp(static_cast<int>(std::lround(r.x + r.width)), 0, width);
   const int y1 = std::clamp(static_cast<int>(std::lround(r.y + r.height)), 0, height);
-  if (x1 <= x0 || y1 <= y0) return;
+  if (x1 <= x0 || y1 <= y0) return false;
   glViewport(x0, y0, x1 - x0, y1 - y0);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x0, y0, x1 - x0, y1 - y0);
   switch (camera.clearFlags()) {
     case CameraClearFlags::Skybox:
-      DrawSky(camera);
+      // The sky itself is drawn after the opaque draws; without one, the background colour.
+      if (!RenderSettings::skybox())
+        Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, camera.backgroundColor());
+      else if (!depthClean)
+        Clear(GL_DEPTH_BUFFER_BIT, Color::black);
       break;
     case CameraClearFlags::SolidColor:
       Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, camera.backgroundColor());
       break;
     case CameraClearFlags::Depth:
-      Clear(GL_DEPTH_BUFFER_BIT, Color::black);
+      if (!depthClean) Clear(GL_DEPTH_BUFFER_BIT, Color::black);
       break;
     case CameraClearFlags::Nothing:
       break;
   }
-
-  const Matrix4x4 view = camera.worldToCameraMatrix();
-  const Matrix4x4 projection = camera.projectionMatrix();
-  const Frustum frustum(projection * view);
-  const float nearPlane = camera.nearClipPlane();
-  const float range = std::max(camera.farClipPlane() - nearPlane, 1e-6f);
-
-  materialIndex.clear();
-  materialTable.clear();
-  meshIndex.clear();
-  meshTable.clear();
-  items.clear();
-  itemInstances.clear();
-  const int colorId = Material::ColorID();
-  for (uint32_t ri = 0; ri < renderers.size(); ++ri) {
-    MeshRenderer& renderer = *renderers[ri];
-    Mesh* mesh = renderer.drawnMesh();
-    if (!mesh || mesh->vertexCount() == 0) continue;
-    const Bounds bounds = renderer.bounds();
-    if (!frustum.Sees(bounds)) {
-      ++stats.culled;
-      continue;
-    }
-    ++stats.renderers;
-    GpuMesh* gpu = MeshFor(*mesh);
-    const MaterialPropertyBlock& block = renderer.propertyBlock();
-    // A block that sets only the colour keeps the renderer batchable: the colour is per instance.
-    const bool colourOnly =
-        block.isEmpty() || (block.values().floats().empty() && block.values().textures().empty() &&
-                            block.values().vectors().size() == 1 && block.HasColor(colorId));
-    const uint32_t variant = colourOnly ? 0 : ri + 1;
-    const Vector3 centre = view.MultiplyPoint3x4(bounds.center);
-    const float depth01 = (-centre.z - nearPlane) / range;
-    const Matrix4x4& model = renderer.transformNode().localToWorld();
-    for (uint32_t s = 0; s < gpu->subMeshCount(); ++s) {
-      if (gpu->subMesh(s).indexCount == 0) continue;
-      const int slot = std::min<int>(static_cast<int>(s), renderer.materialCount() - 1);
-      const Material* material = slot >= 0 ? renderer.GetSharedMaterial(slot) : nullptr;
-      auto [mat, added] = materialIndex.try_emplace({material, variant},
-                                                    static_cast<uint32_t>(materialTable.size()));
-      if (added) materialTable.push_back(StateFor(material, colourOnly ? nullptr : &block));
-      const MaterialState& state = materialTable[mat->second];
-      auto [meshEntry, meshAdded] =
-          meshIndex.try_emplace({gpu, s}, static_cast<uint32_t>(meshTable.size()));
-      if (meshAdded) meshTable.emplace_back(gpu, s);
-      DrawItem item;
-      item.program = static_cast<uint32_t>(state.program);
-      item.material = mat->second;
-      item.mesh = meshEntry->second;
-      item.variant = variant;
-      item.transparent = state.transparent;
-      item.source = static_cast<uint32_t>(items.size());
-      item.key =
-          DrawItem::MakeKey(item.transparent, item.program, item.material, item.mesh, depth01);
-      items.push_back(item);
-      Color tint = state.color;
-      if (colourOnly && block.HasColor(colorId)) tint = block.GetColor(colorId);
-      if (state.program == BuiltinProgram::Error) tint = kMagenta;
-      itemInstances.push_back({model, tint});
-    }
-  }
-  CollectParticles(camera, particleRenderers, frustum, view, nearPlane, range);
-  std::stable_sort(items.begin(), items.end(),
-                   [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
-
-  // Every instance of this camera in draw order, in one upload.
-  instanceData.resize(items.size() * 20);
-  for (size_t i = 0; i < items.size(); ++i) {
-    const Instance& inst = itemInstances[items[i].source];
-    float* out = &instanceData[i * 20];
-    std::copy(&inst.model.m00, &inst.model.m00 + 16, out);
-    out[16] = inst.tint.r;
-    out[17] = inst.tint.g;
-    out[18] = inst.tint.b;
-    out[19] = inst.tint.a;
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
-               instanceData.data(), GL_STREAM_DRAW);
-  if (!particleData.empty()) {
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData.size() * sizeof(float)),
-                 particleData.data(), GL_STREAM_DRAW);
-  }
-
   pipelines.Begin();
-  uint32_t configured = 0;  // programs given this camera's uniforms, one bit each
-  GlProgram* current = nullptr;
-  unsigned boundTexture = 0;
-  for (size_t begin = 0; begin < items.size();) {
-    size_t end = begin + 1;
-    while (end < items.size() && items[end].MergesWith(items[begin]))
-      ++end;
-    const DrawItem& item = items[begin];
-    const MaterialState& state = materialTable[item.material];
-    const bool particleItem = itemInstances[item.source].particles != kNoParticles;
-    // Particles that cannot be drawn still need the particle layout: magenta through it.
-    const BuiltinProgram which = particleItem && state.program == BuiltinProgram::Error
-                                     ? BuiltinProgram::UnlitParticles
-                                     : state.program;
-    GlProgram& program = programs.Get(which);
-    const uint32_t bit = 1u << static_cast<uint32_t>(which);
-    if (!(configured & bit)) {
-      SetCameraUniforms(program, view, projection);
-      configured |= bit;
-      current = &program;
-    }
-    if (current != &program) {
-      program.Use();
-      current = &program;
-    }
-    if (state.program == BuiltinProgram::Slice) {
-      glUniform1f(program.Uniform("uCut"), state.cut);
-      glUniform3f(program.Uniform("uCutDirection"), state.cutDirection.x, state.cutDirection.y,
-                  state.cutDirection.z);
-    }
-    pipelines.Apply(PipelineFor(state));
-    const unsigned texture =
-        state.texture ? state.texture : textures.Get(TextureCache::Builtin::White);
-    if (texture != boundTexture) {
-      TextureCache::Bind(texture, 0);
-      boundTexture = texture;
-    }
-    glUniform4f(program.Uniform("uMainTexST"), state.textureST.x, state.textureST.y,
-                state.textureST.z, state.textureST.w);
-    if (const uint32_t particles = itemInstances[item.source].particles;
-        particles != kNoParticles) {
-      DrawParticles(particleDraws[particles], state, program);
-      begin = end;
-      continue;
-    }
-    const auto [gpu, subMesh] = meshTable[item.mesh];
-    gpu->Bind();
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const auto offset = static_cast<uintptr_t>(begin) * kInstanceStride;
-    for (GLuint column = 0; column < 4; ++column) {
-      glEnableVertexAttribArray(4 + column);
-      glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                            reinterpret_cast<const void*>(offset + column * 4 * sizeof(float)));
-      glVertexAttribDivisor(4 + column, 1);
-    }
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                          reinterpret_cast<const void*>(offset + 16 * sizeof(float)));
-    glVertexAttribDivisor(8, 1);
-    const GpuMesh::SubMesh& range = gpu->subMesh(subMesh);
-    glDrawElementsInstanced(
-        GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(uintptr_t{range.firstIndex} * sizeof(uint32_t)),
-        static_cast<GLsizei>(end - begin));
-    ++stats.drawCalls;
-    stats.instances += static_cast<int64_t>(end - begin);
-    begin = end;
+  return true;
+}
+
+void SceneRenderer::Impl::Submit(const RenderList::Draw& draw, const Camera& camera,
+                                 uint32_t& configured, GlProgram*& current,
+                                 unsigned& boundTexture) {
+  const ResolvedMaterial& state = list.material(draw.material);
+  // Particles that cannot be drawn still need the particle layout: magenta through it.
+  const BuiltinProgram which = draw.particles && draw.program == BuiltinProgram::Error
+                                   ? BuiltinProgram::UnlitParticles
+                                   : draw.program;
+  GlProgram& program = programs.Get(which);
+  const uint32_t bit = 1u << static_cast<uint32_t>(which);
+  if (!(configured & bit)) {
+    SetCameraUniforms(program, camera);
+    configured |= bit;
+    current = &program;
   }
-  glBindVertexArray(0);
-  CheckGl("drawing a camera");
+  if (current != &program) {
+    program.Use();
+    current = &program;
+  }
+  if (draw.program == BuiltinProgram::Slice) {
+    glUniform1f(program.Uniform("uCut"), state.cut);
+    glUniform3f(program.Uniform("uCutDirection"), state.cutDirection.x, state.cutDirection.y,
+                state.cutDirection.z);
+  }
+  pipelines.Apply(PipelineFor(state));
+  const unsigned texture = TextureFor(state);
+  if (texture != boundTexture) {
+    TextureCache::Bind(texture, 0);
+    boundTexture = texture;
+  }
+  glUniform4f(program.Uniform("uMainTexST"), state.textureST.x, state.textureST.y,
+              state.textureST.z, state.textureST.w);
+  const RenderList::MeshEntry& entry = list.mesh(draw.mesh);
+  GpuMesh* gpu = entry.mesh ? MeshFor(*entry.mesh) : Square();
+  gpu->Bind();
+  uint32_t firstIndex = 0, indexCount = 0;
+  if (draw.particles) {
+    const bool error = draw.program == BuiltinProgram::Error;
+    const Color tint = error ? kMagenta : Color::white;
+    glUniform4f(program.Uniform("uTint"), tint.r, tint.g, tint.b, tint.a);
+    glUniform1i(program.Uniform("uSolidTint"), error ? 1 : 0);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+    const uintptr_t offset = uintptr_t{draw.first} * kParticleStride;
+    InstanceAttribute(4, 3, kParticleStride, offset);
+    InstanceAttribute(5, 3, kParticleStride, offset + 3 * sizeof(float));
+    InstanceAttribute(6, 4, kParticleStride, offset + 6 * sizeof(float));
+    InstanceAttribute(7, 4, kParticleStride, offset + 10 * sizeof(float));
+    // Every sub-mesh at once: they are contiguous, so the system stays one draw.
+    if (gpu->subMeshCount() == 0) return;
+    const GpuMesh::SubMesh& firstRange = gpu->subMesh(0);
+    const GpuMesh::SubMesh& lastRange = gpu->subMesh(gpu->subMeshCount() - 1);
+    firstIndex = firstRange.firstIndex;
+    indexCount = lastRange.firstIndex + lastRange.indexCount - firstRange.firstIndex;
+  } else {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const uintptr_t offset = uintptr_t{draw.first} * kInstanceStride;
+    for (GLuint column = 0; column < 4; ++column)
+      InstanceAttribute(4 + column, 4, kInstanceStride, offset + column * 4 * sizeof(float));
+    InstanceAttribute(8, 4, kInstanceStride, offset + 16 * sizeof(float));
+    const auto subMesh = static_cast<size_t>(entry.subMesh);
+    if (subMesh >= gpu->subMeshCount()) return;
+    firstIndex = gpu->subMesh(subMesh).firstIndex;
+    indexCount = gpu->subMesh(subMesh).indexCount;
+  }
+  if (indexCount == 0) return;
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<const void*>(uintptr_t{firstIndex} * sizeof(uint32_t)),
+                          static_cast<GLsizei>(draw.count));
+  ++stats.drawCalls;
+  stats.instances += draw.count;
 }
 
 void SceneRenderer::Render(unsigned framebuffer, int width, int height) {
@@ -726,6 +354,7 @@ void SceneRenderer::Render(unsigned framebuffer, int width, int height) {
   impl.stats = {};
   if (++impl.frame % 300 == 0) {
     impl.EvictFreedMeshes();
+    impl.materials.EvictFreed();
     impl.textures.EvictFreed();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -733,10 +362,8 @@ void SceneRenderer::Render(unsigned framebuffer, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   // Outside every camera's rect, and with no camera at all, the frame is black.
   impl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, Color::black);
-  Engine* engine = Engine::Current();
-  if (engine) {
-    // The UI is brought up to date before anything is drawn, so this frame shows its changes.
-    ui::Canvas::ForceUpdateCanvases();
+  impl.depthClean = true;
+  if (Engine::Current()) {
     std::vector<Camera*> cameras = Camera::allCameras();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
@@ -754,18 +381,55 @@ void SceneRenderer::Render(unsigned framebuffer, int width, int height) {
       else
         overlay.push_back(canvas);
     }
-    const std::vector<MeshRenderer*> renderers =
-        cameras.empty() ? std::vector<MeshRenderer*>{}
-                        : engine->scenes().FindObjectsOfType<MeshRenderer>();
-    const std::vector<ParticleSystemRenderer*> particles =
-        cameras.empty() ? std::vector<ParticleSystemRenderer*>{}
-                        : engine->scenes().FindObjectsOfType<ParticleSystemRenderer>();
+
+    RenderList& list = impl.list;
+    list.Begin(!cameras.empty());
+    for (size_t i = 0; i < cameras.size(); ++i)
+      list.AddCamera(*cameras[i], static_cast<uint32_t>(i));
+    list.Finish();
+    impl.stats.renderers = list.stats().renderers;
+    impl.stats.culled = list.stats().culled;
+    impl.stats.particleSystems = list.stats().particleSystems;
+    // Every instance of the frame in draw order, in one upload each.
+    glBindBuffer(GL_ARRAY_BUFFER, impl.instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.instanceData().size() * sizeof(float)),
+                 list.instanceData().data(), GL_STREAM_DRAW);
+    if (!list.particleData().empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, impl.particleBuffer);
+      glBufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(list.particleData().size() * sizeof(float)),
+                   list.particleData().data(), GL_STREAM_DRAW);
+    }
+
+    const std::vector<RenderList::Draw>& draws = list.draws();
+    size_t next = 0;
     for (size_t i = 0; i < cameras.size(); ++i) {
-      impl.DrawCamera(*cameras[i], renderers, particles, width, height);
-      if (!withCamera[i].empty()) {
+      const Camera& camera = *cameras[i];
+      const bool visible = impl.BeginCamera(camera, width, height);
+      uint32_t configured = 0;  // programs given this camera's uniforms, one bit each
+      GlProgram* current = nullptr;
+      unsigned boundTexture = 0;
+      const Material* sky = visible && camera.clearFlags() == CameraClearFlags::Skybox
+                                ? RenderSettings::skybox()
+                                : nullptr;
+      for (; next < draws.size() && draws[next].camera == i; ++next) {
+        if (!visible) continue;
+        if (sky && list.material(draws[next].material).transparent) {
+          impl.DrawSky(*sky);
+          sky = nullptr;
+          current = nullptr;
+        }
+        impl.Submit(draws[next], camera, configured, current, boundTexture);
+        impl.depthClean = false;
+      }
+      if (sky) impl.DrawSky(*sky);
+      glBindVertexArray(0);
+      CheckGl("drawing a camera");
+      if (visible && !withCamera[i].empty()) {
         // Within the camera's rect (its scissor is still set), on the whole screen's canvas.
         glViewport(0, 0, width, height);
-        impl.ui.Draw(withCamera[i], width, height, cameras[i]->id().Value(), impl.stats);
+        impl.ui.Draw(withCamera[i], width, height, camera.id().Value(), impl.stats);
       }
     }
     glDisable(GL_SCISSOR_TEST);

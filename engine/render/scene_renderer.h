@@ -1,8 +1,10 @@
-// SceneRenderer: draws the engine's 3D state with OpenGL: every enabled camera by depth, each
-// clearing by its clear mode, then the enabled mesh and particle renderers of the loaded scenes
-// that its frustum sees, opaque front to back and transparent back to front. It reads the engine's
-// data and changes none of it but the Screen it is told about. Needs a current context for its
-// whole life.
+// SceneRenderer: draws the engine's 3D state and its canvases with OpenGL. Each frame it builds
+// a RenderList (what every enabled camera sees of the enabled renderers, sorted and merged into
+// instanced draws, without GL), then submits it: every camera by depth in its rect, cleared by
+// its clear mode, its draws through one whole pipeline state per pass (the sky after the
+// opaque draws), then the canvases. It only reads the world (the canvases were brought up to
+// date by the engine's step); it sets the Screen it is told about and nothing else. Needs a
+// current context for its whole life.
 #pragma once
 
 #include <memory>

@@ -26,7 +26,8 @@ CanvasRegistry& CanvasRegistry::Get() {
   return Engine::Current()->Service<CanvasRegistry>([] {
     auto registry = std::make_shared<CanvasRegistry>();
     CanvasRegistry* self = registry.get();
-    registry->hook_ = Engine::Current()->AddFrameHook([self] { self->Update(); });
+    // Last in the frame, after destruction and scene loads: the canvases drawn are up to date.
+    registry->hook_ = Engine::Current()->AddPreRenderHook([self] { self->Update(); });
     return registry;
   });
 }

@@ -314,6 +314,30 @@ TEST_F(Lifecycle, FrameHooksMayAddAndRemoveHooksWhileTheyRun) {
   EXPECT_THAT(calls, ElementsAre("self", "added", "added"));
 }
 
+// What is drawn after a step is brought up to date last in that step: after LateUpdate and the
+// destruction, with what the hooks destroy gone before the step ends.
+TEST_F(Lifecycle, PreRenderHooksRunLastInTheFrameAfterTheDestruction) {
+  GameObject& go = GameObject::Create("A");
+  Recorder& r = Add(go, "a");
+  GameObject& doomed = GameObject::Create("Doomed");
+  Add(doomed, "d");
+  GameObject& late = GameObject::Create("Late");
+  Add(late, "l");
+  StepFrames(1);
+  r.onUpdate = [&](Recorder&) { engine::Object::Destroy(&doomed); };
+  Engine().AddPreRenderHook([&] {
+    Journal().push_back("preRender");
+    if (GameObject::Find("Late")) engine::Object::Destroy(&late);
+  });
+  TakeJournal();
+  StepFrames(1);
+  EXPECT_FALSE(Engine().InFrame());
+  EXPECT_THAT(TakeJournal(),
+              ElementsAre("a.Update", "d.Update", "l.Update", "a.LateUpdate", "d.LateUpdate",
+                          "l.LateUpdate", "d.OnDisable", "d.OnDestroy", "preRender", "l.OnDisable",
+                          "l.OnDestroy"));
+}
+
 TEST(RefTest, ReadsNullAfterFreeAndNeverAliasesANewObject) {
   testing_support::LogCapture log;
   engine::Engine engine(std::make_unique<engine::ManualClock>());

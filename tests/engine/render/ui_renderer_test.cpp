@@ -41,7 +41,10 @@ class UiRender : public testing_support::EngineFixture {
     ASSERT_TRUE(offscreen_) << error;
   }
 
+  /// One frame as the game loop runs it: the engine's step (which lays the canvases out), then
+  /// the drawing, which changes nothing.
   Image Draw() {
+    StepFrames(1);
     offscreen_->Render();
     Image image = offscreen_->Capture();
     if (const char* dir = std::getenv("TOWER_SCREENSHOT_DIR")) {
