@@ -110,7 +110,9 @@ TEST_F(UIAnimation, ShowAndHideStatesOfATemplateFromContent) {
   Engine().resources().SetStrict(true);
   auto* templ = Engine().resources().Load<engine::Template>("UI/Modals/Window");
   ASSERT_NE(templ, nullptr);
-  GameObject* window = engine::Instantiate(*templ);
+  // Under the screen's canvas, as windows open: a root canvas's own scale is its scaler's.
+  engine::ui::Canvas& screen = MakeCanvas("UI");
+  GameObject* window = engine::Instantiate(*templ, &screen.transform());
   ASSERT_NE(window, nullptr);
   auto& animation = *window->GetComponent<Animation>();
   auto& group = *window->GetComponent<engine::ui::CanvasGroup>();
