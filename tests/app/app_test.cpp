@@ -235,6 +235,33 @@ void WriteFinishedCottage(const std::filesystem::path& dataDir) {
       << R"({"e": "Wood", "d": {"step": 30}}, {"e": "Roof", "d": {"step": 20}}]})";
 }
 
+/// The game's content with every canvas left out of its scenes: the UI pass sets state of its
+/// own, which would hide state the scene's passes leave behind from one frame to the next.
+std::filesystem::path ContentWithoutUi(const std::filesystem::path& dir) {
+  const auto content = dir / "content";
+  std::filesystem::copy(std::filesystem::current_path() / "content", content,
+                        std::filesystem::copy_options::recursive);
+  const std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& objects) {
+    nlohmann::json kept = nlohmann::json::array();
+    for (auto& object : objects) {
+      bool canvas = false;
+      for (const auto& component : object.value("components", nlohmann::json::array()))
+        canvas = canvas || component.value("type", "") == "Engine.UI.Canvas";
+      if (canvas) continue;
+      if (object.contains("children")) strip(object["children"]);
+      kept.push_back(std::move(object));
+    }
+    objects = std::move(kept);
+  };
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "scenes")) {
+    if (entry.path().extension() != ".json") continue;
+    nlohmann::json scene = nlohmann::json::parse(testing_support::ReadFileText(entry.path()));
+    if (scene.contains("objects")) strip(scene["objects"]);
+    std::ofstream(entry.path()) << scene.dump(1);
+  }
+  return content;
+}
+
 // The game scene drawn as the player sees it: a finished cottage (its saved steps) in the
 // middle of the view, in its element colours, with the sky above it.
 TEST(App, TheGameSceneShowsTheTowerInItsColoursUnderTheSky) {
@@ -243,9 +270,12 @@ TEST(App, TheGameSceneShowsTheTowerInItsColoursUnderTheSky) {
   const std::vector<std::string> env = WithoutDisplay();
   const auto shot = dir / "shot.png";
   // Two seconds: the slices have swept their cut to the saved steps by then.
-  const GameRun run = RunGame({"--screenshot", shot.string(), "--size", "270x480", "--frames",
-                               "120", "--data-dir", (dir / "data").string()},
-                              dir / "out.txt", &env);
+  // The world alone: the HUD over its lower half is the UI tests' to check.
+  const auto content = ContentWithoutUi(dir.Path());
+  const GameRun run =
+      RunGame({"--screenshot", shot.string(), "--size", "270x480", "--frames", "120", "--content",
+               content.string(), "--data-dir", (dir / "data").string()},
+              dir / "out.txt", &env);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_THAT(run.output, HasSubstr("[Info] Loading scene Cottage..."));
   std::string error;
@@ -307,33 +337,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 using testing_support::VirtualDisplay;
-
-/// The game's content with every canvas left out of its scenes: the UI pass sets state of its
-/// own, which would hide state the scene's passes leave behind from one frame to the next.
-std::filesystem::path ContentWithoutUi(const std::filesystem::path& dir) {
-  const auto content = dir / "content";
-  std::filesystem::copy(std::filesystem::current_path() / "content", content,
-                        std::filesystem::copy_options::recursive);
-  const std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& objects) {
-    nlohmann::json kept = nlohmann::json::array();
-    for (auto& object : objects) {
-      bool canvas = false;
-      for (const auto& component : object.value("components", nlohmann::json::array()))
-        canvas = canvas || component.value("type", "") == "Engine.UI.Canvas";
-      if (canvas) continue;
-      if (object.contains("children")) strip(object["children"]);
-      kept.push_back(std::move(object));
-    }
-    objects = std::move(kept);
-  };
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(content / "scenes")) {
-    if (entry.path().extension() != ".json") continue;
-    nlohmann::json scene = nlohmann::json::parse(testing_support::ReadFileText(entry.path()));
-    if (scene.contains("objects")) strip(scene["objects"]);
-    std::ofstream(entry.path()) << scene.dump(1);
-  }
-  return content;
-}
 
 // The window shows what the offscreen path draws: the game scene a few seconds in, frame after
 // frame (state one frame leaves must not blank the next), compared pixel by pixel.
