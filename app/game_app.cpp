@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -23,20 +24,25 @@
 #include "engine/image/png_file.h"
 #include "engine/io/data_directory.h"
 #include "engine/io/file_write.h"
+#include "engine/io/prefs.h"
 #include "engine/io/storage.h"
 #include "engine/log/log.h"
+#include "engine/platform/desktop/desktop_sdk_clients.h"
 #include "engine/platform/desktop/file_notifications.h"
 #include "engine/platform/desktop/local_product_store.h"
 #include "engine/random/random.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/time/clock.h"
 #include "engine/web/web_service.h"
+#include "sdk/tools/currency_converter.h"
+#include "sdk/tools/tolvenex_settings.h"
 #include "services/audio/sound_behaviours.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kLogFile = "idle-tower.log";
+constexpr const char* kDeviceIdKey = "DesktopStandIns::DeviceId";
 
 void OnSignal(int) {
   GameApp::RequestQuit();
@@ -108,6 +114,17 @@ void OpenLogFile(const std::filesystem::path& file) {
     return;
   }
   engine::Log::Warning("Cannot open the log file " + file.string() + "; logging to stderr only.");
+}
+
+/// The desktop stand-ins of the SDK's platform clients, on the maker's web API of the settings
+/// (the local services' advert server and test collector).
+void InstallSdkStandIns(engine::Engine& engine, const std::optional<std::string>& simCountry) {
+  engine::Prefs& prefs = engine::Storage::Prefs();
+  if (!prefs.HasKey(kDeviceIdKey))
+    prefs.SetString(kDeviceIdKey,
+                    "desktop-" + std::to_string(engine::Random::Range(100000, 999999)));
+  engine::InstallDesktopSdkClients(engine, Tolvenex::TolvenexSettings::Instance().apiHost,
+                                   simCountry, prefs.GetString(kDeviceIdKey));
 }
 
 std::string SizeText(int width, int height) {
@@ -194,6 +211,12 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
                          "N",
                          "Fix the random draws to the sequence of N, so that a run repeats.",
                          {}});
+  commandLine.AddOption({"sim-country",
+                         engine::CommandLineValue::String,
+                         "CC",
+                         "Report CC (two letters, e.g. FR) as the SIM card's country, for trying "
+                         "the privacy consent paths.",
+                         {}});
   commandLine.AddOption({"help", engine::CommandLineValue::None, "", "Show this help.", {}});
   const bool ok = commandLine.Parse(argc, argv);
   const std::string program =
@@ -258,6 +281,16 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
   }
   options_.headless = commandLine.Has("headless");
   options_.mute = commandLine.Has("mute");
+  if (auto country = commandLine.GetString("sim-country")) {
+    const bool letters = country->size() == 2 &&
+                         std::isalpha(static_cast<unsigned char>((*country)[0])) &&
+                         std::isalpha(static_cast<unsigned char>((*country)[1]));
+    if (!letters) {
+      std::fprintf(stderr, "--sim-country must be two letters, e.g. FR.\n");
+      return kUsageError;
+    }
+    options_.simCountry = *country;
+  }
   if (auto file = commandLine.GetString("screenshot")) {
     if (auto problem = ScreenshotTargetProblem(*file)) {
       std::fprintf(stderr, "--screenshot cannot write to \"%s\": %s.\n", file->c_str(),
@@ -311,6 +344,7 @@ int GameApp::Run() {
   engine::LocalNotifications::Install(std::make_unique<engine::FileNotifications>(dataDir));
   Audio::DeviceAudio::Source = [] { return engine::AudioOutput::masterVolume(); };
   if (options_.caFile) engine::Web()->SetCaFile(std::filesystem::absolute(*options_.caFile));
+  InstallSdkStandIns(engine, options_.simCountry);
 
   // The window (or the offscreen target) comes first, so that the screen's size is known when
   // the first scene's objects wake up.
@@ -352,6 +386,7 @@ int GameApp::Run() {
                        " names no scene.");
     return 1;
   }
+  Tolvenex::CurrencyConverter::Init();
   if (!engine.scenes().LoadScene(0)) return 1;
   const engine::Scene* first = engine.scenes().activeScene();
   engine::Log::Info("Loaded scene \"" + first->path() + "\" with " +

@@ -35,6 +35,9 @@ struct AppOptions {
   /// phone's notch and rounded corners would.
   std::optional<std::array<float, 4>> safeAreaInsets;
   double framesPerSecond = 60.0;
+  /// The SIM card's country the desktop stand-in of the maker's library reports (a desktop has
+  /// none), for trying the consent paths.
+  std::optional<std::string> simCountry;
 };
 
 class GameApp {

@@ -1,6 +1,6 @@
 #include "sdk/tolvenex_plugin.h"
 
-#include <set>
+#include <algorithm>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
@@ -125,9 +125,13 @@ engine::Routine TolvenexPlugin::WaitForSocialClient(std::function<void()> onInit
   float timer = 0;
   co_await engine::NextFrame{};
   while (true) {
-    // Without a social client on this platform there is nothing to wait for.
+    // Nothing to wait for without a social client, or when the social service is not started
+    // (no consent to personalised adverts).
+    const auto& queue = SettingsSDK::GetAnalyticsNetworksQueue();
+    const bool socialStarted =
+        std::find(queue.begin(), queue.end(), AnalyticsNetwork::Facebook) != queue.end();
     engine::SocialClient* social = engine::SocialClient::Current();
-    if (!social || social->IsInitialized()) break;
+    if (!social || !socialStarted || social->IsInitialized()) break;
     timer += engine::Time::deltaTime();
     if (timer >= 5.0f) break;
     co_await engine::NextFrame{};

@@ -148,11 +148,41 @@ def message_dialog():
                   [window], 30100)
 
 
+def advert_window():
+    """The desktop advert stand-in's full-screen window: title, countdown, close."""
+    dark = {"r": 0.11, "g": 0.13, "b": 0.2, "a": 1}
+    gold = {"r": 1, "g": 0.8, "b": 0.3, "a": 1}
+    window = {"name": "Panel",
+              "components": [rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                             {"type": "Engine.UI.Image", "color": dark}],
+              "children": [
+                  {"name": "Art",
+                   "components": [rect((0.5, 0.5), (0.5, 0.5), (0, 120), (820, 820)),
+                                  {"type": "Engine.UI.Image", "imageType": 1, "sprite": PANEL,
+                                   "pixelsPerUnitMultiplier": 0.5,
+                                   "color": {"r": 0.26, "g": 0.55, "b": 0.85, "a": 1}}],
+                   "children": [text("Title", "", 64, WHITE,
+                                     rect((0, 0), (1, 1), (0, 0), (-80, -80)), bold=True)]},
+                  text("Badge", "", 38, gold, rect((0, 1), (1, 1), (0, -140), (-100, 80), (0.5, 1))),
+                  text("Countdown", "", 72, WHITE, rect((0.5, 0), (0.5, 0), (0, 330), (700, 120)),
+                       bold=True),
+                  button("CloseButton", "", "Close", None, GREY, (0, 150), (520, 140)),
+              ]}
+    # The title sits on the art; the client finds it at Panel/Title.
+    title = window["children"][0]["children"].pop()
+    window["children"].insert(1, dict(title, components=[
+        rect((0.5, 0.5), (0.5, 0.5), (0, 120), (740, 740))] + title["components"][1:]))
+    return canvas("AdvertWindow", {"type": "Engine.UI.CanvasGroup"}, [window], 31000)
+
+
 def main():
     out = pathlib.Path("content/resources/GDPR")
     out.mkdir(parents=True, exist_ok=True)
     for name, tree in (("ConsentDialog", consent_dialog()), ("TolvenexDialog", message_dialog())):
         (out / (name + ".json")).write_text(json.dumps(tree, indent=1, ensure_ascii=False) + "\n")
+    platform = pathlib.Path("content/resources/Platform")
+    (platform / "AdvertWindow.json").write_text(
+        json.dumps(advert_window(), indent=1, ensure_ascii=False) + "\n")
 
 
 if __name__ == "__main__":

@@ -83,6 +83,10 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* ou
       line.quiet = true;
       continue;
     }
+    if (name == "--dump-analytics") {
+      line.dumpAnalytics = true;
+      continue;
+    }
     static const std::vector<std::string> kWithValue = {
         "--state-dir",      "--ready-file",
         "--bind",           "--game-port",
@@ -91,7 +95,9 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* ou
         "--token-expiry",   "--refresh-token-expiry",
         "--timestamp",      "--iseu",
         "--rate",           "--fault",
-        "--refuse"};
+        "--refuse",         "--ad-fill",
+        "--ad-latency",     "--ad-fail",
+        "--ad-expiry"};
     if (std::find(kWithValue.begin(), kWithValue.end(), name) == kWithValue.end()) {
       *error = "unknown option " + name + " (see --help)";
       return false;
@@ -109,6 +115,26 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* ou
       return false;
     };
     Options& o = line.options;
+    if (name == "--ad-fill") {
+      if (!integer(0, 100)) return false;
+      o.adverts.fillRate = static_cast<double>(number) / 100.0;
+      continue;
+    }
+    if (name == "--ad-latency") {
+      if (!integer(0, 60000)) return false;
+      o.adverts.latencyMs = static_cast<int>(number);
+      continue;
+    }
+    if (name == "--ad-fail") {
+      if (!integer(400, 599)) return false;
+      o.adverts.errorStatus = static_cast<int>(number);
+      continue;
+    }
+    if (name == "--ad-expiry") {
+      if (!integer(1, 86400)) return false;
+      o.adverts.expiresInSeconds = static_cast<double>(number);
+      continue;
+    }
     if (name == "--state-dir") {
       line.stateDirectory = value;
     } else if (name == "--ready-file") {
@@ -192,6 +218,14 @@ Loopback stand-ins for the game server (HTTPS) and the maker's web API (HTTP).
                                 list of delay=MS, status=CODE, garbage
                                 e.g. --fault game:/v2/storage:status=500 --fault web::delay=3000
   --refuse SERVICE              start with SERVICE (game or web) refusing connections
+  --ad-fill PERCENT             adverts the advert server (/ads/request) fills, default 100
+  --ad-latency MS               the advert server waits this long before answering
+  --ad-fail STATUS              the advert server fails every request with STATUS
+  --ad-expiry SECONDS           how long a served advert stays valid, default 3600
+  --dump-analytics              print what the test collector (/analytics/batch) holds in the
+                                state directory, one JSON object a line, and end; the collector
+                                is a test collector for the desktop stand-ins of the analytics
+                                clients, not an analytics service
   --quiet                       do not log requests
   --help                        this text
 )";

@@ -16,6 +16,8 @@ struct CommandLine {
   /// When set, the ready line is written here once both servers listen.
   std::filesystem::path readyFile;
   bool quiet = false;
+  /// Print the analytics entries the test collector holds, one JSON object a line, and end.
+  bool dumpAnalytics = false;
   bool help = false;
 };
 

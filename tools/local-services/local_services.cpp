@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "tools/local-services/advert_server.h"
+#include "tools/local-services/analytics_collector.h"
 #include "tools/local-services/certificate.h"
 #include "tools/local-services/game_server.h"
 #include "tools/local-services/listener.h"
@@ -46,6 +48,9 @@ std::unique_ptr<LocalServices> LocalServices::Start(Options options, std::string
       std::make_unique<GameServer>(GameServer::Settings{o.serverKey, o.now}, *s.store_, *s.tokens_);
   s.webApi_ = std::make_unique<WebApi>(
       WebApi::Settings{o.now, o.fixedTimestamp, o.isEuAnswer, o.currencyRates});
+  s.adverts_ = std::make_unique<AdvertServer>(o.adverts);
+  s.collector_ = AnalyticsCollector::Open(o.databaseFile, error);
+  if (!s.collector_) return nullptr;
 
   const Listener::Settings game{.service = Service::kGameServer,
                                 .bindAddress = o.bindAddress,
@@ -108,9 +113,12 @@ std::unique_ptr<LocalServices> LocalServices::Start(Options options, std::string
                                .log = o.log,
                                .idleTimeoutMs = o.idleTimeoutMs};
   WebApi* webApi = s.webApi_.get();
+  AdvertServer* adverts = s.adverts_.get();
+  AnalyticsCollector* collector = s.collector_.get();
   s.webListener_ = std::make_unique<Listener>(
       web,
-      [webApi](const httplib::Request& request, httplib::Response& response) {
+      [webApi, adverts, collector](const httplib::Request& request, httplib::Response& response) {
+        if (adverts->Handle(request, response) || collector->Handle(request, response)) return;
         webApi->Handle(request, response);
       },
       &WebApi::Error, s.faults_);

@@ -14,6 +14,8 @@
 
 namespace local_services {
 
+class AdvertServer;
+class AnalyticsCollector;
 class GameServer;
 class Listener;
 class SessionTokens;
@@ -42,6 +44,10 @@ class LocalServices {
   bool SetRefusing(Service service, bool refusing, std::string* error);
   /// Every session and refresh token issued so far stops working, as after a logout.
   void RevokeSessions();
+  /// The advert server (its fill rate, latency, failures and expiry can change while it runs)
+  /// and the analytics stand-ins' test collector, both on the web API's port.
+  AdvertServer& Adverts() const { return *adverts_; }
+  AnalyticsCollector& Collector() const { return *collector_; }
 
  private:
   explicit LocalServices(Options options);
@@ -53,6 +59,8 @@ class LocalServices {
   std::unique_ptr<SessionTokens> tokens_;
   std::unique_ptr<GameServer> gameServer_;
   std::unique_ptr<WebApi> webApi_;
+  std::unique_ptr<AdvertServer> adverts_;
+  std::unique_ptr<AnalyticsCollector> collector_;
   std::unique_ptr<Listener> gameListener_;
   std::unique_ptr<Listener> webListener_;
 };

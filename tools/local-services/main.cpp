@@ -6,6 +6,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "tools/local-services/analytics_collector.h"
 #include "tools/local-services/command_line.h"
 #include "tools/local-services/local_services.h"
 
@@ -34,6 +35,16 @@ int main(int argc, char** argv) {
   }
   if (line.help) {
     std::cout << Usage();
+    return 0;
+  }
+  if (line.dumpAnalytics) {
+    auto collector = AnalyticsCollector::Open(line.options.databaseFile, &error);
+    if (!collector) {
+      std::cerr << "local-services: " << error << "\n";
+      return 1;
+    }
+    for (const std::string& entry : collector->Dump())
+      std::cout << entry << "\n";
     return 0;
   }
   // Block the stop signals before any server thread exists, so only sigwait below sees them.

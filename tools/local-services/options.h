@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/local-services/advert_settings.h"
 #include "tools/local-services/fault.h"
 
 namespace local_services {
@@ -55,6 +56,9 @@ struct Options {
   /// How long a connection may wait for its TLS handshake, its next request on a kept-alive
   /// connection, or the rest of a request, before the server closes it.
   int64_t idleTimeoutMs = 5000;
+
+  /// The advert server's fill rate, latency, failures and expiry.
+  AdvertSettings adverts;
 
   std::vector<FaultSetting> faults;
   bool refuseGameServer = false;
