@@ -74,8 +74,12 @@ def panel(name, children, height, extra=()):
 
 
 def title(content, code):
-    return text("Title", content, 64, INK, rect((0, 1), (1, 1), (0, -60), (-80, 110), (0.5, 1)),
+    # Longer translations shrink to one line instead of losing their second one.
+    node = text("Title", content, 64, INK, rect((0, 1), (1, 1), (0, -60), (-80, 110), (0.5, 1)),
                 code, False, True)
+    node["components"][1].update({"resizeTextForBestFit": True, "resizeTextMinSize": 30,
+                                  "resizeTextMaxSize": 64})
+    return node
 
 
 def body(name, content, code, top, height, size=40):
