@@ -165,6 +165,9 @@ void Menu::BuildTabs() {
     }
     if (!tabs_.empty())
       if (engine::ui::Toggle* toggle = tabs_.front()->Toggle()) toggle->SetIsOn(true);
+    // The first selection came while the tabs were still being added.
+    if (tabsRoutine_) StopCoroutine(tabsRoutine_);
+    tabsRoutine_ = StartCoroutine(AnimateTabs());
   }
 }
 

@@ -43,7 +43,7 @@ class MenuInGame : public gameplay_test::GameOnServices {
         }))
       return false;
     engine::ui::UIScreen::SetSize({540, 960});
-    StepFrames(2);
+    RunFor(0.5);  // the panel settles on its preset
     return true;
   }
   static engine::Vector2 Centre(engine::ui::RectTransform& rect) {
@@ -77,7 +77,10 @@ TEST_F(MenuInGame, HoldingTheFirstBuyButtonBuysCottageStepsThatARestartKeeps) {
   engine::Input::State()->PointerDown(0, at);
   StepFrames(1);
   EXPECT_TRUE(GetMenu()->IsUIBusy());
-  RunFor(5.0);
+  RunFor(1.0);
+  EXPECT_EQ(row->buySoft->State(), Common::UI::HoldableButton::SelectionState::Pressed);
+  EXPECT_EQ(Centre(*row->buySoft->rectTransform()), at);
+  RunFor(4.0);
   engine::Input::State()->PointerUp(0, at);
   StepFrames(2);
   EXPECT_FALSE(GetMenu()->IsUIBusy());
