@@ -1,11 +1,15 @@
 #include "engine/web/web_client.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/log/log.h"
 
@@ -15,6 +19,11 @@ namespace {
 constexpr long kMaxRedirects = 10;
 // Like browsers: bounds the sockets one host sees; further requests queue and reuse them.
 constexpr long kMaxConnectionsPerHost = 6;
+// The connections kept open for reuse between requests (libcurl's default shrinks with the
+// requests in flight, so an idle client would close them).
+constexpr long kMaxIdleConnections = 4 * kMaxConnectionsPerHost;
+// How long the worker sleeps when nothing happens; new requests and stopping wake it at once.
+constexpr int kIdlePollMs = 1000;
 constexpr const char* kAborted = "aborted";
 constexpr const char* kBodyTooLarge = "body too large";
 
@@ -53,29 +62,80 @@ struct SlistDeleter {
 
 }  // namespace
 
-// One request's libcurl side. Members that libcurl points into (buffers, header list) are
-// declared before the easy handle, so that the handle is cleaned up first.
+// One request's libcurl side, owned by the worker once handed over. It holds its own copy of
+// what was configured, so that the request itself is only ever touched on the main thread.
+// Members that libcurl points into (buffers, header list) are declared before the easy handle,
+// so that the handle is cleaned up first.
 struct WebClient::Transfer {
-  std::shared_ptr<WebRequest> request;
+  std::uint64_t id = 0;
+  std::string method;
+  std::string url;
+  std::vector<WebRequest::Header> requestHeaders;
+  std::string requestBody;
+  bool hasBody = false;
+  std::string contentType;
+  int timeoutSeconds = 0;
+  std::size_t maxBodySize = 0;
+  std::string caFile;
+
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::unique_ptr<curl_slist, SlistDeleter> headerList;
-  std::string caFile;
   std::string body;
   std::string statusLine;
   std::vector<WebRequest::Header> headers;
   bool bodyTooLarge = false;
-  bool inMulti = false;
-  // Set when finished: libcurl's result, or a failure to start.
-  bool finished = false;
-  CURLcode code = CURLE_OK;
   std::unique_ptr<CURL, EasyDeleter> easy;
 
   CURLcode Start();
   bool AddHeader(const std::string& line);
-  void Outcome(WebResult& result, long& responseCode, std::string& error) const;
+  /// What the request completes with, once libcurl is done with `code`.
+  Finished Outcome(CURLcode code);
 
   static size_t OnBody(char* data, size_t size, size_t count, void* user);
   static size_t OnHeader(char* data, size_t size, size_t count, void* user);
+};
+
+/// A finished transfer's outcome, handed from the worker to the main thread.
+struct WebClient::Finished {
+  std::uint64_t id = 0;
+  WebResult result = WebResult::ConnectionError;
+  long responseCode = 0;
+  std::string error;
+  std::string body;
+  std::vector<WebRequest::Header> headers;
+};
+
+// The thread that owns the multi handle and every transfer in it. The main thread only hands
+// transfers over, names those to drop, and takes the finished outcomes.
+class WebClient::Worker {
+ public:
+  Worker();
+  ~Worker();
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+
+  void Add(std::unique_ptr<Transfer> transfer);
+  /// Drops the transfer unfinished; nothing is reported for it.
+  void Cancel(std::uint64_t id);
+  std::vector<Finished> TakeFinished();
+  /// Until an outcome is waiting or `milliseconds` pass.
+  void WaitForFinished(int milliseconds);
+
+ private:
+  void Run();
+  void Begin(std::unique_ptr<Transfer> transfer);
+  void End(Transfer& transfer, CURLcode code);
+  void Report(Finished finished);
+
+  CURLM* multi_ = nullptr;
+  std::mutex mutex_;
+  std::condition_variable finishedChanged_;
+  std::vector<std::unique_ptr<Transfer>> incoming_;
+  std::vector<std::uint64_t> cancelled_;
+  std::vector<Finished> finished_;
+  bool stop_ = false;
+  std::vector<std::unique_ptr<Transfer>> active_;  // the worker's own
+  std::thread thread_;
 };
 
 bool WebClient::Transfer::AddHeader(const std::string& line) {
@@ -86,17 +146,36 @@ bool WebClient::Transfer::AddHeader(const std::string& line) {
   return true;
 }
 
+namespace {
+
+// libcurl rebuilds the certificate store for every connection while a certificate folder is
+// set, and Debian's build names one by default. The bundle alone (on Debian it holds the same
+// roots as the folder) lets the multi handle keep the store it built.
+const char* SystemCaBundle(CURL* easy) {
+  static const std::string bundle = [easy] {
+    char* path = nullptr;
+#if LIBCURL_VERSION_NUM >= 0x075400
+    curl_easy_getinfo(easy, CURLINFO_CAINFO, &path);
+#endif
+    std::error_code ec;
+    return path != nullptr && std::filesystem::is_regular_file(path, ec) ? std::string(path)
+                                                                         : std::string();
+  }();
+  return bundle.empty() ? nullptr : bundle.c_str();
+}
+
+}  // namespace
+
 CURLcode WebClient::Transfer::Start() {
   easy.reset(curl_easy_init());
   if (!easy) return CURLE_OUT_OF_MEMORY;
   CURL* e = easy.get();
-  const WebRequest& r = *request;
   CURLcode code = CURLE_OK;
   auto set = [&](CURLoption option, auto value) {
     if (code == CURLE_OK) code = curl_easy_setopt(e, option, value);
   };
 
-  set(CURLOPT_URL, r.Url().c_str());
+  set(CURLOPT_URL, url.c_str());
   set(CURLOPT_PRIVATE, static_cast<void*>(this));
   set(CURLOPT_ERRORBUFFER, errorBuffer);
   set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
@@ -106,9 +185,13 @@ CURLcode WebClient::Transfer::Start() {
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
+  // Either way the folder goes: libcurl's built-in one would add the system's roots back to a
+  // private file, and would defeat the kept store for the system's bundle.
   if (!caFile.empty()) {
-    // The file alone: libcurl's built-in certificate folder would add the system's roots back.
     set(CURLOPT_CAINFO, caFile.c_str());
+    set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+  } else if (const char* bundle = SystemCaBundle(e)) {
+    set(CURLOPT_CAINFO, bundle);
     set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
   }
   // file:// may be asked for directly, but a server must not redirect us onto the disk.
@@ -116,17 +199,16 @@ CURLcode WebClient::Transfer::Start() {
   set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   set(CURLOPT_FOLLOWLOCATION, 1L);
   set(CURLOPT_MAXREDIRS, kMaxRedirects);
-  if (r.Timeout() > 0) set(CURLOPT_TIMEOUT, static_cast<long>(r.Timeout()));
+  if (timeoutSeconds > 0) set(CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
   // Refuses a declared length over the limit before any byte; OnBody enforces it otherwise.
-  if (r.MaxBodySize() > 0) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.MaxBodySize()));
+  if (maxBodySize > 0) set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodySize));
 
-  const std::string& method = r.Method();
   if (method == "HEAD") {
     set(CURLOPT_NOBODY, 1L);
-  } else if (r.HasBody()) {
-    // POSTFIELDS points into the request, which this transfer keeps alive and unchanged.
-    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.Body().size()));
-    set(CURLOPT_POSTFIELDS, r.Body().c_str());
+  } else if (hasBody) {
+    // POSTFIELDS points into this transfer's own copy, unchanged while libcurl runs.
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody.size()));
+    set(CURLOPT_POSTFIELDS, requestBody.c_str());
     if (method != "POST") set(CURLOPT_CUSTOMREQUEST, method.c_str());
   } else if (method == "POST") {
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
@@ -137,20 +219,20 @@ CURLcode WebClient::Transfer::Start() {
   if (code != CURLE_OK) return code;
 
   bool listed = true;
-  for (const auto& header : r.RequestHeaders())
+  for (const auto& header : requestHeaders)
     listed = listed && AddHeader(header.first + ": " + header.second);
   const bool ownContentType =
-      std::any_of(r.RequestHeaders().begin(), r.RequestHeaders().end(),
+      std::any_of(requestHeaders.begin(), requestHeaders.end(),
                   [](const WebRequest::Header& h) { return IsHeader(h, "Content-Type"); });
-  if (r.HasBody() && !ownContentType) {
+  if (hasBody && !ownContentType) {
     // "Content-Type:" with no value stops libcurl from sending its form default.
-    listed = listed && AddHeader(r.ContentType().empty() ? std::string("Content-Type:")
-                                                         : "Content-Type: " + r.ContentType());
+    listed = listed && AddHeader(contentType.empty() ? std::string("Content-Type:")
+                                                     : "Content-Type: " + contentType);
   }
   // Without this libcurl waits for "100 Continue" before large bodies, which many servers
   // never send.
   const bool ownExpect =
-      std::any_of(r.RequestHeaders().begin(), r.RequestHeaders().end(),
+      std::any_of(requestHeaders.begin(), requestHeaders.end(),
                   [](const WebRequest::Header& h) { return IsHeader(h, "Expect"); });
   if (!ownExpect) listed = listed && AddHeader("Expect:");
   if (!listed) return CURLE_OUT_OF_MEMORY;
@@ -160,7 +242,7 @@ CURLcode WebClient::Transfer::Start() {
 size_t WebClient::Transfer::OnBody(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   const size_t bytes = size * count;
-  const size_t limit = transfer.request->MaxBodySize();
+  const size_t limit = transfer.maxBodySize;
   // body.size() never passes the limit, so the subtraction cannot wrap.
   if (limit > 0 && bytes > limit - transfer.body.size()) {
     transfer.bodyTooLarge = true;
@@ -185,24 +267,23 @@ size_t WebClient::Transfer::OnHeader(char* data, size_t size, size_t count, void
   return bytes;
 }
 
-void WebClient::Transfer::Outcome(WebResult& result, long& responseCode, std::string& error) const {
-  responseCode = 0;
-  if (easy) curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &responseCode);
+WebClient::Finished WebClient::Transfer::Outcome(CURLcode code) {
+  Finished finished;
+  finished.id = id;
+  if (easy) curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &finished.responseCode);
   auto detail = [&] {
     return errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code);
   };
-  if (request->abortRequested_) {
-    result = WebResult::ConnectionError;
-    error = kAborted;
-  } else if (bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+  WebResult& result = finished.result;
+  std::string& error = finished.error;
+  if (bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     result = WebResult::DataProcessingError;
     error = kBodyTooLarge;
-  } else if (code == CURLE_OK && responseCode >= 400) {
+  } else if (code == CURLE_OK && finished.responseCode >= 400) {
     result = WebResult::ProtocolError;
-    error = statusLine.empty() ? "HTTP error " + std::to_string(responseCode) : statusLine;
+    error = statusLine.empty() ? "HTTP error " + std::to_string(finished.responseCode) : statusLine;
   } else if (code == CURLE_OK) {
     result = WebResult::Success;
-    error.clear();
   } else if (code == CURLE_TOO_MANY_REDIRECTS) {
     result = WebResult::ProtocolError;
     error = detail();
@@ -213,32 +294,153 @@ void WebClient::Transfer::Outcome(WebResult& result, long& responseCode, std::st
     result = WebResult::ConnectionError;
     error = detail();
   }
+  // Partial bodies of failed transfers are dropped; an error status keeps the server's text.
+  if (result == WebResult::Success || result == WebResult::ProtocolError)
+    finished.body = std::move(body);
+  finished.headers = std::move(headers);
+  return finished;
 }
 
-void WebClient::MultiDeleter::operator()(void* multi) const {
-  curl_multi_cleanup(static_cast<CURLM*>(multi));
-}
-
-WebClient::WebClient() {
-  InitCurlOnce();
-  multi_.reset(curl_multi_init());
+WebClient::Worker::Worker() {
+  multi_ = curl_multi_init();
   if (!multi_) {
     Log::Error("WebClient: curl_multi_init failed; every request will fail");
     return;
   }
-  curl_multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
+  curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnectionsPerHost);
+  curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kMaxIdleConnections);
+  thread_ = std::thread([this] { Run(); });
+}
+
+WebClient::Worker::~Worker() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  if (!multi_) return;
+  curl_multi_wakeup(multi_);
+  thread_.join();
+  curl_multi_cleanup(multi_);
+}
+
+void WebClient::Worker::Add(std::unique_ptr<Transfer> transfer) {
+  if (!multi_) {
+    Report(transfer->Outcome(CURLE_FAILED_INIT));
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    incoming_.push_back(std::move(transfer));
+  }
+  curl_multi_wakeup(multi_);
+}
+
+void WebClient::Worker::Cancel(std::uint64_t id) {
+  if (!multi_) return;
+  {
+    std::lock_guard lock(mutex_);
+    cancelled_.push_back(id);
+  }
+  curl_multi_wakeup(multi_);
+}
+
+std::vector<WebClient::Finished> WebClient::Worker::TakeFinished() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(finished_, {});
+}
+
+void WebClient::Worker::WaitForFinished(int milliseconds) {
+  std::unique_lock lock(mutex_);
+  finishedChanged_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                            [&] { return !finished_.empty(); });
+}
+
+void WebClient::Worker::Report(Finished finished) {
+  {
+    std::lock_guard lock(mutex_);
+    finished_.push_back(std::move(finished));
+  }
+  finishedChanged_.notify_all();
+}
+
+void WebClient::Worker::Run() {
+  pthread_setname_np(pthread_self(), "web");
+  for (;;) {
+    std::vector<std::unique_ptr<Transfer>> added;
+    std::vector<std::uint64_t> cancelled;
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_) break;
+      added.swap(incoming_);
+      cancelled.swap(cancelled_);
+    }
+    // Added first: a request may be sent and aborted between two turns.
+    for (auto& transfer : added)
+      Begin(std::move(transfer));
+    for (const std::uint64_t id : cancelled) {
+      const auto it =
+          std::find_if(active_.begin(), active_.end(), [&](const auto& t) { return t->id == id; });
+      if (it == active_.end()) continue;  // finished first; the main thread ignores that outcome
+      curl_multi_remove_handle(multi_, (*it)->easy.get());
+      active_.erase(it);
+    }
+
+    if (!active_.empty()) {
+      int running = 0;
+      const CURLMcode performed = curl_multi_perform(multi_, &running);
+      if (performed != CURLM_OK)
+        Log::Error(std::string("WebClient: curl_multi_perform failed: ") +
+                   curl_multi_strerror(performed));
+      int queued = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        void* data = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
+        End(*static_cast<Transfer*>(data), message->data.result);
+      }
+    }
+    // Also returns when libcurl's own timers are due, and at once on a wake-up.
+    curl_multi_poll(multi_, nullptr, 0, kIdlePollMs, nullptr);
+  }
+  for (const auto& transfer : active_)
+    curl_multi_remove_handle(multi_, transfer->easy.get());
+  active_.clear();
+}
+
+void WebClient::Worker::Begin(std::unique_ptr<Transfer> transfer) {
+  CURLcode code = transfer->Start();
+  if (code == CURLE_OK && curl_multi_add_handle(multi_, transfer->easy.get()) != CURLM_OK)
+    code = CURLE_FAILED_INIT;
+  if (code != CURLE_OK) {
+    Report(transfer->Outcome(code));
+    return;
+  }
+  active_.push_back(std::move(transfer));
+}
+
+void WebClient::Worker::End(Transfer& transfer, CURLcode code) {
+  Finished finished = transfer.Outcome(code);
+  curl_multi_remove_handle(multi_, transfer.easy.get());
+  const auto it = std::find_if(active_.begin(), active_.end(),
+                               [&](const auto& t) { return t.get() == &transfer; });
+  if (it != active_.end()) active_.erase(it);  // frees the transfer and its easy handle
+  Report(std::move(finished));
+}
+
+WebClient::WebClient() {
+  InitCurlOnce();
+  worker_ = std::make_unique<Worker>();
 }
 
 WebClient::~WebClient() {
   closing_ = true;
-  std::vector<std::shared_ptr<WebRequest>> aborted;
-  while (!transfers_.empty()) {
-    Transfer& transfer = *transfers_.front();
-    transfer.request->abortRequested_ = true;
-    aborted.push_back(Complete(transfer));
-  }
-  for (const auto& request : aborted)
-    request->RunCallbacks();
+  worker_.reset();  // joins the worker, dropping every transfer unfinished
+  std::vector<Sent> aborted = std::move(inFlight_);
+  inFlight_.clear();
+  for (const Sent& sent : aborted)
+    sent.request->Complete(WebResult::ConnectionError, 0, kAborted, {}, {});
+  for (const Sent& sent : aborted)
+    sent.request->RunCallbacks();
 }
 
 bool WebClient::Send(std::shared_ptr<WebRequest> request) {
@@ -259,22 +461,19 @@ bool WebClient::Send(std::shared_ptr<WebRequest> request) {
   }
 
   auto transfer = std::make_unique<Transfer>();
-  transfer->request = std::move(request);
+  const WebRequest& r = *request;
+  transfer->id = nextId_++;
+  transfer->method = r.Method();
+  transfer->url = r.Url();
+  transfer->requestHeaders = r.RequestHeaders();
+  transfer->requestBody = r.Body();
+  transfer->hasBody = r.HasBody();
+  transfer->contentType = r.ContentType();
+  transfer->timeoutSeconds = r.Timeout();
+  transfer->maxBodySize = r.MaxBodySize();
   transfer->caFile = caFile_.string();
-  CURLcode code = transfer->Start();
-  if (code == CURLE_OK && !multi_) code = CURLE_FAILED_INIT;
-  if (code == CURLE_OK) {
-    if (curl_multi_add_handle(multi_.get(), transfer->easy.get()) == CURLM_OK)
-      transfer->inMulti = true;
-    else
-      code = CURLE_FAILED_INIT;
-  }
-  if (code != CURLE_OK) {
-    // Completed at the next pump like any other failure, so callbacks always run from there.
-    transfer->finished = true;
-    transfer->code = code;
-  }
-  transfers_.push_back(std::move(transfer));
+  inFlight_.push_back({transfer->id, std::move(request)});
+  worker_->Add(std::move(transfer));
   return true;
 }
 
@@ -286,31 +485,26 @@ void WebClient::Pump() {
   pumping_ = true;
   std::vector<std::shared_ptr<WebRequest>> completed;
 
-  // Aborted transfers leave before libcurl runs, so they receive nothing more.
-  for (size_t i = 0; i < transfers_.size();) {
-    Transfer& transfer = *transfers_[i];
-    if (transfer.request->abortRequested_ || transfer.finished)
-      completed.push_back(Complete(transfer));
-    else
+  // Aborted requests end here, whatever the worker has got of them meanwhile.
+  for (size_t i = 0; i < inFlight_.size();) {
+    if (!inFlight_[i].request->abortRequested_) {
       ++i;
+      continue;
+    }
+    inFlight_[i].request->Complete(WebResult::ConnectionError, 0, kAborted, {}, {});
+    worker_->Cancel(inFlight_[i].id);
+    completed.push_back(std::move(inFlight_[i].request));
+    inFlight_.erase(inFlight_.begin() + static_cast<std::ptrdiff_t>(i));
   }
 
-  if (multi_ && !transfers_.empty()) {
-    int running = 0;
-    const CURLMcode performed = curl_multi_perform(multi_.get(), &running);
-    if (performed != CURLM_OK)
-      Log::Error(std::string("WebClient: curl_multi_perform failed: ") +
-                 curl_multi_strerror(performed));
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
-      if (message->msg != CURLMSG_DONE) continue;
-      void* data = nullptr;
-      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &data);
-      auto* transfer = static_cast<Transfer*>(data);
-      transfer->finished = true;
-      transfer->code = message->data.result;
-      completed.push_back(Complete(*transfer));
-    }
+  for (Finished& finished : worker_->TakeFinished()) {
+    const auto it = std::find_if(inFlight_.begin(), inFlight_.end(),
+                                 [&](const Sent& sent) { return sent.id == finished.id; });
+    if (it == inFlight_.end()) continue;  // aborted above or before
+    it->request->Complete(finished.result, finished.responseCode, std::move(finished.error),
+                          std::move(finished.body), std::move(finished.headers));
+    completed.push_back(std::move(it->request));
+    inFlight_.erase(it);
   }
 
   for (const auto& request : completed)
@@ -319,31 +513,10 @@ void WebClient::Pump() {
 }
 
 void WebClient::Wait(int milliseconds) {
-  const bool ready = std::any_of(transfers_.begin(), transfers_.end(), [](const auto& t) {
-    return t->finished || t->request->abortRequested_;
-  });
-  if (ready || milliseconds <= 0 || !multi_) return;
-  curl_multi_poll(multi_.get(), nullptr, 0, milliseconds, nullptr);
-}
-
-std::shared_ptr<WebRequest> WebClient::Complete(Transfer& transfer) {
-  WebResult result = WebResult::ConnectionError;
-  long responseCode = 0;
-  std::string error;
-  transfer.Outcome(result, responseCode, error);
-  std::string body;
-  // Partial bodies of failed transfers are dropped; an error status keeps the server's text.
-  if (result == WebResult::Success || result == WebResult::ProtocolError)
-    body = std::move(transfer.body);
-  std::shared_ptr<WebRequest> request = transfer.request;
-  request->Complete(result, responseCode, std::move(error), std::move(body),
-                    std::move(transfer.headers));
-
-  if (transfer.inMulti) curl_multi_remove_handle(multi_.get(), transfer.easy.get());
-  const auto it = std::find_if(transfers_.begin(), transfers_.end(),
-                               [&](const auto& t) { return t.get() == &transfer; });
-  if (it != transfers_.end()) transfers_.erase(it);  // frees the transfer and its easy handle
-  return request;
+  const bool aborted = std::any_of(inFlight_.begin(), inFlight_.end(),
+                                   [](const Sent& sent) { return sent.request->abortRequested_; });
+  if (aborted || milliseconds <= 0) return;
+  worker_->WaitForFinished(milliseconds);
 }
 
 }  // namespace engine

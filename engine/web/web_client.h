@@ -1,11 +1,14 @@
-// WebClient: runs WebRequests on one libcurl multi handle, without threads of its own. The
-// engine calls `Pump` once per frame on the main thread; all network progress, outcomes and
-// completion callbacks happen there and nowhere else. A request in flight is kept alive by the
-// client, so the caller may drop it. Destroying the client ends every request still in flight
-// as ConnectionError "aborted" and runs its callbacks.
+// WebClient: runs WebRequests on one libcurl multi handle driven by a worker thread of its own,
+// so that connecting, TLS, reading files and waiting for slow peers never happen on the thread
+// that steps frames. The engine calls `Pump` once per frame on the main thread; outcomes are
+// filled in and completion callbacks run there and nowhere else. A request in flight is kept
+// alive by the client, so the caller may drop it. Connections and the certificate store are kept
+// between requests. Destroying the client ends every request still in flight as ConnectionError
+// "aborted" and runs its callbacks.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -22,41 +25,43 @@ class WebClient {
   WebClient(const WebClient&) = delete;
   WebClient& operator=(const WebClient&) = delete;
 
-  /// Starts the request; it makes progress in later pumps. Refused (false, error line) for a
-  /// null request or one sent before. TLS certificate and host name checks are always on.
+  /// Hands the request to the worker, which starts it at once; its outcome arrives in a later
+  /// pump. Refused (false, error line) for a null request or one sent before. TLS certificate and
+  /// host name checks are always on.
   bool Send(std::shared_ptr<WebRequest> request);
 
-  /// Non-blocking: ends the aborted requests, moves every transfer on, completes the finished
-  /// ones, then runs the callbacks of all completed in that order. A callback may send new
-  /// requests (they make progress from the next pump on) but must not pump or destroy the client.
+  /// Non-blocking: ends the aborted requests, fills in the outcomes the worker has finished, then
+  /// runs the callbacks of all completed in that order. A callback may send new requests but must
+  /// not pump or destroy the client.
   void Pump();
 
-  /// Blocks until a transfer has something to do or `milliseconds` pass, so that loops without
-  /// a frame (tools, tests) need not spin. Does not complete anything: call `Pump` after it.
+  /// Blocks until a request can be completed by `Pump` or `milliseconds` pass, so that loops
+  /// without a frame (tools, tests) need not spin. Does not complete anything: call `Pump` after.
   void Wait(int milliseconds);
 
   /// Certificates (PEM) that TLS peers of this client are verified against, alone, instead of
-  /// the system's store; empty (the default) means the system's store. Peer and host checks
+  /// the system's bundle; empty (the default) means the system's bundle. Peer and host checks
   /// stay on either way. Applies to requests sent from then on; an unreadable file makes every TLS
-  /// request fail as ConnectionError.
+  /// request fail as ConnectionError. A file is read once and its certificates kept for a day.
   void SetCaFile(std::filesystem::path file) { caFile_ = std::move(file); }
   const std::filesystem::path& CaFile() const { return caFile_; }
 
   /// Requests sent and not yet completed.
-  std::size_t InFlight() const { return transfers_.size(); }
+  std::size_t InFlight() const { return inFlight_.size(); }
 
  private:
   struct Transfer;
-  struct MultiDeleter {
-    void operator()(void* multi) const;
+  struct Finished;
+  class Worker;
+  struct Sent {
+    std::uint64_t id = 0;
+    std::shared_ptr<WebRequest> request;
   };
 
-  /// Fills the request's outcome and takes the transfer out of libcurl and the list.
-  std::shared_ptr<WebRequest> Complete(Transfer& transfer);
-
   std::filesystem::path caFile_;
-  std::unique_ptr<void, MultiDeleter> multi_;
-  std::vector<std::unique_ptr<Transfer>> transfers_;
+  std::vector<Sent> inFlight_;  // in the order sent
+  std::unique_ptr<Worker> worker_;
+  std::uint64_t nextId_ = 1;
   bool pumping_ = false;
   bool closing_ = false;
 };

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,37 @@ TEST_F(WebClientTest, CallbacksRunInOrderInsidePumpOnTheCallingThread) {
   request->OnDone([&](WebRequest&) { calls.push_back("late"); });
   client.Pump();
   EXPECT_THAT(calls, ElementsAre("first", "second", "late"));
+}
+
+TEST_F(WebClientTest, TransfersRunWhileNobodyPumpsAndCompleteOnlyInPump) {
+  auto request = WebRequest::Get(Url("/wait"));
+  client.Send(request);
+  // Nothing pumps: the worker alone connects and sends.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server.RequestCount() == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(server.RequestCount(), 1u);
+
+  gate.Open();
+  client.Wait(10'000);  // returns once the worker has the answer
+  EXPECT_FALSE(request->IsDone());
+  EXPECT_EQ(client.InFlight(), 1u);
+  client.Pump();
+  ASSERT_TRUE(request->IsDone());
+  EXPECT_EQ(request->Text(), "late");
+  EXPECT_EQ(client.InFlight(), 0u);
+}
+
+TEST_F(WebClientTest, OneConnectionServesRequestsOneAfterAnother) {
+  std::vector<int> ports;
+  for (int i = 0; i < 3; ++i) {
+    auto request = WebRequest::Get(Url("/echo"));
+    client.Send(request);
+    ASSERT_TRUE(PumpUntilDone(client, *request));
+    ASSERT_EQ(request->Result(), WebResult::Success) << request->Error();
+    ports.push_back(LastReceived().remotePort);
+  }
+  EXPECT_THAT(ports, ElementsAre(ports[0], ports[0], ports[0]));
 }
 
 TEST_F(WebClientTest, ThrowingCallbackIsLoggedAndTheNextStillRuns) {

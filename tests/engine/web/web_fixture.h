@@ -22,6 +22,7 @@ struct Received {
   std::string contentType;
   httplib::Headers headers;
   httplib::Params params;
+  int remotePort = 0;  ///< The client's end of the connection.
 };
 
 class WebFixture : public ::testing::Test {
@@ -102,8 +103,8 @@ class WebFixture : public ::testing::Test {
     const auto echo = [this](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard lock(mutex);
-        received = {req.method, req.body, req.get_header_value("Content-Type"), req.headers,
-                    req.params};
+        received = {req.method,  req.body,   req.get_header_value("Content-Type"),
+                    req.headers, req.params, req.remote_port};
       }
       res.set_content("echoed", "text/plain");
     };

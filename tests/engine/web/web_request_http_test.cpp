@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -187,6 +188,27 @@ TEST_F(WebTls, AnUnreadableCaFileFailsTlsRequests) {
   const auto request = Fetch(client);
   EXPECT_EQ(request->Result(), WebResult::ConnectionError);
   EXPECT_EQ(server.RequestCount(), 0u);
+}
+
+TEST_F(WebTls, TheTrustedCertificatesAreReadOnceAndKeptForNewConnections) {
+  const auto file = dir / "trusted.pem";
+  std::filesystem::copy_file(tls.certificate, file);
+  client.SetCaFile(file);
+  ASSERT_EQ(Fetch(client)->Result(), WebResult::Success);
+
+  // A second server is a second connection; the file is gone, the store built from it is not.
+  std::filesystem::remove(file);
+  HttpServer second{[](httplib::Server& s) {
+                      s.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+                        res.set_content("again", "text/plain");
+                      });
+                    },
+                    tls};
+  auto request = WebRequest::Get(second.Url("/ok"));
+  request->SetTimeout(5);
+  SendAndWait(client, request);
+  EXPECT_EQ(request->Result(), WebResult::Success) << request->Error();
+  EXPECT_EQ(request->Text(), "again");
 }
 
 TEST_F(WebTls, TheCaFileDoesNotAffectPlainHttp) {

@@ -182,7 +182,7 @@ TEST(IncludeCheckRules, ProjectRulesListTheLayersBottomFirst) {
                                          "services", "ui/hud", "ui/overlays", "app"));
   ASSERT_EQ(rules->confined.size(), 1u);
   EXPECT_EQ(rules->confined[0].folder, "engine/platform/desktop");
-  EXPECT_THAT(rules->confined[0].includers, ElementsAre("app", "tests"));
+  EXPECT_THAT(rules->confined[0].includers, ElementsAre("app", "tests", "bench"));
 }
 
 }  // namespace
