@@ -314,6 +314,89 @@ void BM_LoadSlots(benchmark::State& state) {
   Label(state, world);
 }
 
+/// An engine whose element catalogue holds `count` elements, and a building slot holding a
+/// record of each of them, in catalogue order.
+class ElementWorld {
+ public:
+  explicit ElementWorld(int count) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Warning);
+    const fs::path folder = content_.Path() / "resources" / "Data";
+    fs::create_directories(folder / "Elements");
+    std::ofstream(folder / "Elements.json") << R"({"type": "Data.Elements"})";
+    for (int i = 0; i < count; ++i)
+      std::ofstream(folder / "Elements" / ("Element" + std::to_string(i) + ".json"))
+          << R"({"type": "Data.Element"})";
+    engine_.emplace(std::make_unique<engine::ManualClock>(),
+                    engine::Engine::Options{content_.Path()});
+    const Data::Elements& catalogue = *Data::Elements::Instance();
+    for (int i = 0; i < count; ++i) {
+      Progress::BuildingSlot::ElementData& data =
+          slot_.GetOrAdd(catalogue[std::string("Element") + std::to_string(i)]);
+      data.step = 1 + i % 6;
+      data.isRewarded = i % 3 == 0;
+    }
+  }
+  ~ElementWorld() { engine_.reset(); }
+  ElementWorld(const ElementWorld&) = delete;
+  ElementWorld& operator=(const ElementWorld&) = delete;
+
+  Progress::BuildingSlot& Slot() { return slot_; }
+
+ private:
+  ScratchDir content_;
+  std::optional<engine::Engine> engine_;
+  Progress::BuildingSlot slot_;
+};
+
+// Serialising one building slot of N elements, the yardstick of the load below.
+void BM_SlotSerialise(benchmark::State& state) {
+  ElementWorld world(static_cast<int>(state.range(0)));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string text = world.Slot().ToJson(false);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+// Loading the same slot back from its text: parse, read, resolve each element by name and
+// refuse repeats. Should stay within 3x of serialising at every size; `x_serialise` says how
+// far it is, measured alongside.
+void BM_SlotLoad(benchmark::State& state) {
+  ElementWorld world(static_cast<int>(state.range(0)));
+  const std::string text = world.Slot().ToJson(false);
+  std::string error;
+  bool same = true;
+  for (auto _ : state) {
+    Progress::BuildingSlot loaded;
+    if (!loaded.FromJson(text, error) || loaded.DroppedOnLoad()) same = false;
+    benchmark::DoNotOptimize(loaded.elements.data());
+  }
+  if (!same) state.SkipWithError(("the slot did not load whole: " + error).c_str());
+
+  using clock = std::chrono::steady_clock;
+  auto timeOf = [](auto&& pass) {
+    constexpr int kPasses = 20;
+    const auto start = clock::now();
+    for (int i = 0; i < kPasses; ++i)
+      pass();
+    return std::chrono::duration<double>(clock::now() - start).count() / kPasses;
+  };
+  const double serialise = timeOf([&] { benchmark::DoNotOptimize(world.Slot().ToJson(false)); });
+  const double load = timeOf([&] {
+    Progress::BuildingSlot loaded;
+    loaded.FromJson(text, error);
+    benchmark::DoNotOptimize(loaded.elements.data());
+  });
+  state.counters["x_serialise"] = load / serialise;
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(BM_SlotSerialise)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SlotLoad)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_SavePass)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)

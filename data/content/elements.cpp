@@ -9,10 +9,13 @@ namespace Data {
 
 void Elements::OnEnable() {
   elements.clear();
+  byName_.clear();
   engine::Engine* engine = engine::Engine::Current();
   if (!engine) return;
-  for (Element* element : engine->resources().LoadAll<Element>(AssetPath()))
+  for (Element* element : engine->resources().LoadAll<Element>(AssetPath())) {
+    byName_.try_emplace(element->name(), elements.size());
     elements.emplace_back(element);
+  }
 }
 
 engine::Material* Elements::GetMaterialSolid(float alpha) const {
@@ -25,6 +28,10 @@ engine::Sprite* Elements::GetIcon(const engine::Color& color, bool& colorable) c
 }
 
 Element* Elements::operator[](std::string_view name) const {
+  const auto it = byName_.find(name);
+  if (it == byName_.end()) return nullptr;
+  if (Element* e = elements[it->second].Get(); e && e->name() == name) return e;
+  // The indexed one is gone: the next of that name, if any, as an unindexed search would find.
   for (const auto& element : elements)
     if (Element* e = element.Get(); e && e->name() == name) return e;
   return nullptr;

@@ -2,8 +2,11 @@
 // shares this asset's path, with the materials and icons their pieces and rows use.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "data/content/element.h"
@@ -48,7 +51,17 @@ class Elements : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
   Element* operator[](std::string_view name) const;
 
  private:
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+      return std::hash<std::string_view>{}(name);
+    }
+  };
+
   std::vector<engine::Ref<Element>> elements;
+  /// The position of the first element of each name, so that a save of thousands of elements
+  /// resolves in linear time.
+  std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> byName_;
 };
 
 }  // namespace Data

@@ -61,7 +61,24 @@ int32_t BuildingSlot::DecorCount() const {
   return std::popcount(static_cast<uint32_t>(decorBits));
 }
 
+void BuildingSlot::IndexElements() const {
+  if (indexed_ > elements.size()) {
+    index_.clear();
+    indexed_ = 0;
+  }
+  for (; indexed_ < elements.size(); ++indexed_)
+    index_.try_emplace(elements[indexed_].element.Get(), indexed_);
+}
+
 BuildingSlot::ElementData* BuildingSlot::Find(const Data::Element* element) const {
+  IndexElements();
+  const auto it = index_.find(element);
+  if (it == index_.end()) return nullptr;
+  if (const ElementEntry& entry = elements[it->second]; entry.element.Get() == element)
+    return entry.data.get();
+  // The entry changed since it was indexed (its element destroyed, or the map refilled).
+  index_.clear();
+  indexed_ = 0;
   for (const ElementEntry& entry : elements)
     if (entry.element.Get() == element) return entry.data.get();
   return nullptr;

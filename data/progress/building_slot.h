@@ -3,9 +3,11 @@
 // is dropped and logged, so the map never holds an element twice or one without definition.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/content/element.h"
@@ -51,7 +53,9 @@ class BuildingSlot : public Slot {
   int32_t level = 0;  ///< Obsolete, read only by migration.
   int32_t decorBits = 0;
   std::vector<SerializableElementData> serializedElements;  ///< Written as "_elements".
-  std::vector<ElementEntry> elements;                       ///< Never written.
+  /// Never written. Find and GetOrAdd keep an index of it as it grows; an entry whose element
+  /// is replaced in place may be missed until the map shrinks.
+  std::vector<ElementEntry> elements;
 
   template <class V>
   void Fields(V& v) {
@@ -75,13 +79,19 @@ class BuildingSlot : public Slot {
   bool DroppedOnLoad() const { return droppedOnLoad_; }
 
   int32_t DecorCount() const;
-  /// The record of `element`; null when it has none.
+  /// The record of `element` (the first, should it be there twice); null when it has none.
   ElementData* Find(const Data::Element* element) const;
   /// The record of `element`, created at the end of the map when missing.
   ElementData& GetOrAdd(Data::Element* element);
 
  private:
+  /// Brings the index up to the map's end, starting afresh when the map shrank.
+  void IndexElements() const;
+
   bool droppedOnLoad_ = false;
+  // Positions in `elements`, not pointers, so that a copied slot's index stays right.
+  mutable std::unordered_map<const Data::Element*, std::size_t> index_;
+  mutable std::size_t indexed_ = 0;
 };
 
 }  // namespace Data::progress

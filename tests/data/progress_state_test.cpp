@@ -253,6 +253,32 @@ TEST_F(ProgressState, IgnoresUnknownSlotsAndDropsUnknownOrRepeatedElements) {
   EXPECT_EQ(none, nullptr);
 }
 
+TEST_F(ProgressState, FindsElementsAfterTheMapIsCopiedClearedOrRefilled) {
+  Data::Element* wood = ElementNamed("Wood");
+  Data::Element* stone = ElementNamed("Stone");
+  BuildingSlot slot;
+  slot.GetOrAdd(wood).step = 1;
+  slot.GetOrAdd(stone).step = 2;
+  EXPECT_EQ(&slot.GetOrAdd(wood), slot.Find(wood));
+  ASSERT_EQ(slot.elements.size(), 2u);
+
+  BuildingSlot copy = slot;
+  copy.GetOrAdd(stone).step = 3;  // the records are shared, the index is the copy's own
+  EXPECT_EQ(slot.Find(stone)->step, 3);
+  EXPECT_EQ(copy.elements.size(), 2u);
+
+  slot.elements.clear();
+  EXPECT_EQ(slot.Find(wood), nullptr);
+  slot.elements.push_back({engine::Ref<Data::Element>(stone),
+                           std::make_shared<BuildingSlot::ElementData>()});
+  slot.elements.push_back({engine::Ref<Data::Element>(wood),
+                           std::make_shared<BuildingSlot::ElementData>()});
+  slot.elements[1].data->step = 7;
+  EXPECT_EQ(slot.Find(wood)->step, 7);
+  EXPECT_EQ(slot.Find(stone), slot.elements[0].data.get());
+  EXPECT_EQ(copy.Find(wood)->step, 1);
+}
+
 TEST_F(ProgressState, FreshStateHoldsOneSlotPerDefinitionAndKnowsWhatIsInitial) {
   State fresh(StateSource::Remote, {}, 3);
   std::vector<std::string> names;
