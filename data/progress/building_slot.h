@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -65,7 +67,24 @@ class BuildingSlot : public Slot {
     v("_elements", serializedElements);
   }
 
+  /// What a text in the form this slot writes says, read without building a document first
+  /// (which takes most of a large slot's load). Holds no engine object: any thread may scan.
+  struct Scan {
+    std::optional<int32_t> version;
+    std::optional<int32_t> level;
+    std::optional<int32_t> decorBits;
+    std::optional<std::vector<SerializableElementData>> elements;
+  };
+  /// The scan of `text`; nothing when it holds anything else than these members with integer,
+  /// boolean and plain string values (escapes, other members, repeated ones, floats, bad JSON):
+  /// those texts are read through a document, and read the same.
+  static std::optional<Scan> ScanText(std::string_view text);
+  /// As reading the scanned text: its members replace the slot's, then the elements are added
+  /// to the map (which is not cleared).
+  void Apply(Scan scan);
+
   std::string ToJson(bool prettyPrint) override;
+  bool FromJson(std::string_view text, std::string& error) override;
   /// Reads the document and then adds its elements to the map (which is not cleared).
   bool FromDocument(const nlohmann::json& document, std::string& error) override;
   bool IsInitial() const override;

@@ -119,7 +119,7 @@ engine::Task<std::shared_ptr<State>> LocalMediator::Load() {
     for (SlotFile& file : scan.files) {
       if (!loaded.latest || file.writeTime > *loaded.latest) loaded.latest = file.writeTime;
       State::ParsedSlot parsed = State::Parse(std::move(file.slotName), file.text);
-      if (!parsed.document)
+      if (!parsed.Readable())
         engine::Log::Error("Slot file " + parsed.name + std::string(SlotFilePostfix) +
                            " is not JSON: " + parsed.error);
       loaded.slots.push_back(std::move(parsed));

@@ -34,7 +34,7 @@ class Slot {
   /// The slot's JSON text, pretty-printed or compact.
   virtual std::string ToJson(bool prettyPrint) = 0;
   /// Replaces the slot from `text`; on failure the slot is unchanged and `error` is set.
-  bool FromJson(std::string_view text, std::string& error);
+  virtual bool FromJson(std::string_view text, std::string& error);
   /// As FromJson, from a document already parsed (the parse may run on a worker; this runs
   /// where the slot lives, as it may resolve engine objects).
   virtual bool FromDocument(const nlohmann::json& document, std::string& error) = 0;

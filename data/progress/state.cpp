@@ -62,7 +62,10 @@ State::State(StateSource source, TimePoint changeTime, int32_t version)
 }
 
 State::ParsedSlot State::Parse(std::string name, std::string_view text) {
-  ParsedSlot parsed{std::move(name), nlohmann::json(), {}};
+  ParsedSlot parsed{std::move(name), std::nullopt, {}, std::nullopt};
+  if (parsed.name != "global") parsed.scan = BuildingSlot::ScanText(text);
+  if (parsed.scan) return parsed;
+  parsed.document.emplace();
   if (!engine::JsonText::Parse(text, *parsed.document, &parsed.error)) parsed.document.reset();
   return parsed;
 }
@@ -93,6 +96,11 @@ void State::Fill(const std::vector<ParsedSlot>& slots) {
         continue;
       }
       slot = building;
+    }
+    if (building != nullptr && parsed.scan) {
+      building->Apply(*parsed.scan);
+      if (building->DroppedOnLoad()) repairedSlots_.push_back(name);
+      continue;
     }
     std::string error = parsed.error;
     if (parsed.document) {

@@ -28,8 +28,12 @@ class State : public IState {
   /// any thread; the slot is filled from it where the state lives.
   struct ParsedSlot {
     std::string name;
-    std::optional<nlohmann::json> document;  ///< Nothing when the text is not JSON.
+    std::optional<nlohmann::json> document;  ///< Nothing when the text is not JSON, or scanned.
     std::string error;                       ///< Why it is not.
+    /// A building slot's text in its own form, read without a document.
+    std::optional<BuildingSlot::Scan> scan;
+
+    bool Readable() const { return document || scan; }
   };
   static ParsedSlot Parse(std::string name, std::string_view text);
 

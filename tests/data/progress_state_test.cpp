@@ -269,14 +269,72 @@ TEST_F(ProgressState, FindsElementsAfterTheMapIsCopiedClearedOrRefilled) {
 
   slot.elements.clear();
   EXPECT_EQ(slot.Find(wood), nullptr);
-  slot.elements.push_back({engine::Ref<Data::Element>(stone),
-                           std::make_shared<BuildingSlot::ElementData>()});
-  slot.elements.push_back({engine::Ref<Data::Element>(wood),
-                           std::make_shared<BuildingSlot::ElementData>()});
+  slot.elements.push_back(
+      {engine::Ref<Data::Element>(stone), std::make_shared<BuildingSlot::ElementData>()});
+  slot.elements.push_back(
+      {engine::Ref<Data::Element>(wood), std::make_shared<BuildingSlot::ElementData>()});
   slot.elements[1].data->step = 7;
   EXPECT_EQ(slot.Find(wood)->step, 7);
   EXPECT_EQ(slot.Find(stone), slot.elements[0].data.get());
   EXPECT_EQ(copy.Find(wood)->step, 1);
+}
+
+// Building slots in their own form are read without a document; every text must read exactly
+// as through the document, and only odd texts may take that longer way.
+TEST_F(ProgressState, BuildingSlotTextsReadTheSameWithOrWithoutADocument) {
+  BuildingSlot own;
+  own.version = 5;
+  own.decorBits = 6;
+  own.GetOrAdd(ElementNamed("Wood")) = {3, 1, true};
+  own.GetOrAdd(ElementNamed("Stone")).step = -2;
+  struct Case {
+    std::string text;
+    bool scanned;
+  };
+  const std::vector<Case> cases = {
+      {own.ToJson(false), true},
+      {own.ToJson(true), true},
+      {"{}", true},
+      {R"( {"_elements": [], "decorBits": 1} )", true},
+      {R"({"_elements": [{}, {"e": "Wood"}, {"d": {"step": 4}}, {"e": "Wood"}]})", true},
+      {R"({"version": -0, "level": 2147483647, "_elements": [{"d": {}, "e": "Stone"}]})", true},
+      {R"({"_elements": [{"e": "Gold", "d": {"step": 1}}]})", true},
+      {R"({"decorBits": 3, "decorBits": 4})", false},
+      {R"({"_elements": [{"e": "Wood", "e": "Stone"}]})", false},
+      {R"({"extra": 1, "decorBits": 2})", false},
+      {R"({"_elements": [{"e": "Wood", "d": {"step": 3.0}}]})", false},
+      {R"({"_elements": [{"e": "Wood", "d": {"step": 1e1}}]})", false},
+      {R"({"_elements": [{"e": "Wood", "d": {"step": 2147483648}}]})", false},
+      {R"({"_elements": [{"e": "Wood", "d": {"step": "1"}}]})", false},
+      {R"({"_elements": [{"e": "Wood", "d": {"isRewarded": 1}}]})", false},
+      {R"({"_elements": [{"e": "Wood", "d": {"step": Infinity}}]})", false},
+      {R"({"_elements": [{"e": "W\u006fod", "d": {"step": 5}}]})", false},
+      {"{\"_elements\": [{\"e\": \"W\xC3\xB6od\"}]}", false},
+      {"{\"_elements\": [{\"e\": \"W\xC3od\"}]}", false},
+      {R"({"_elements": [{"e": "Wood"}],})", false},
+      {R"({"_elements": [{"e": "Wood"}]} x)", false},
+      {R"({"level": 012})", false},
+      {R"({"level": true})", false},
+      {R"({"_elements": null})", false},
+      {R"({"_elements": [{"e": "Wood", "d": {"step": 1}})", false},
+      {"\xEF\xBB\xBF{\"decorBits\": 1}", false},
+      {"[]", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(BuildingSlot::ScanText(c.text).has_value(), c.scanned);
+    BuildingSlot scanned;
+    BuildingSlot parsed;
+    std::string scanError;
+    std::string parseError;
+    const bool scanRead = scanned.FromJson(c.text, scanError);
+    const bool parseRead = parsed.Slot::FromJson(c.text, parseError);
+    EXPECT_EQ(scanRead, parseRead);
+    EXPECT_EQ(scanError, parseError);
+    EXPECT_EQ(scanned.DroppedOnLoad(), parsed.DroppedOnLoad());
+    EXPECT_EQ(scanned.ToJson(false), parsed.ToJson(false));
+  }
 }
 
 TEST_F(ProgressState, FreshStateHoldsOneSlotPerDefinitionAndKnowsWhatIsInitial) {
