@@ -174,13 +174,17 @@ httplib::Server::HandlerResponse Listener::ApplyFault(const httplib::Request& re
     sleepWake_.wait_for(lock, std::chrono::milliseconds(fault->delayMs),
                         [this] { return stopping_; });
   }
+  // Answered before the request's body is read: the connection closes, or the body's bytes
+  // would be taken for the next request on it.
   if (fault->errorStatus != 0) {
     errorWriter_(response, fault->errorStatus, "Injected failure");
+    response.set_header("Connection", "close");
     return httplib::Server::HandlerResponse::Handled;
   }
   if (fault->garbage) {
     response.status = 200;
     response.set_content(kGarbageBody, "application/json");
+    response.set_header("Connection", "close");
     return httplib::Server::HandlerResponse::Handled;
   }
   return httplib::Server::HandlerResponse::Unhandled;

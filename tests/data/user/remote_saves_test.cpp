@@ -336,9 +336,12 @@ TEST_F(RemoteSaves, ServerDownAtStartRetriesWhileTheLocalCopyKeepsSaving) {
 }
 
 TEST_F(RemoteSaves, ARejectedWriteIsMarkedAgainAndWrittenOnTheNextPass) {
+  // Writes are refused from the first pass on (it starts as soon as the copy is read); the
+  // listing still answers.
+  services_->SetFault(Service::kGameServer, "/v2/storage", Fault{0, 500, false});
+  services_->SetFault(Service::kGameServer, "/v2/storage/saves", Fault{});
   StartSaving();
   ASSERT_TRUE(PumpUntil([&] { return log_.HasPart(LogLevel::Info, "Adding state from Remote"); }));
-  services_->SetFault(Service::kGameServer, "/v2/storage", Fault{0, 500, false});
   progress_->SetElementStep("D", stone_, 2);
   Play(10.5);
   ASSERT_TRUE(
