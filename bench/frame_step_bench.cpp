@@ -3,11 +3,14 @@
 // refuses every connection, and against a server that accepts connections and never answers.
 // Beside the idle game's own requests (sign-in, saves, the time), the probe sends two requests a
 // second on the game's client, half of them on fresh connections. No step may wait for the
-// network: every step within 4 ms, the median as without servers.
+// network: every step within 4 ms, the median as without servers. On a busy machine other
+// processes stretch steps in wall-clock time; the main thread's own processor time per step and
+// the steps in which it waited (gave up the processor by itself) say what the game did.
 // Each case runs FRAME_STEP_SECONDS of real time (default 10; the long probe is 600), from the
 // repository's root (the content folder is read from there, or from TOWER_CONTENT).
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
@@ -224,6 +227,13 @@ double ThreadCpuMs() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// Times the main thread gave up the processor to wait (a lock, a socket, a file).
+long ThreadWaits() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
 double ProbeSeconds() {
   const char* text = std::getenv("FRAME_STEP_SECONDS");
   const double seconds = text != nullptr ? std::atof(text) : 10.0;
@@ -243,6 +253,7 @@ void BM_FrameSteps(benchmark::State& state) {
   const auto length = std::chrono::duration<double>(ProbeSeconds());
   std::vector<double> steps;
   std::vector<double> cpuSteps;  // the main thread's own time: what other processes cannot add
+  int64_t waitingSteps = 0;
   ExtraTraffic traffic(game);
   for (auto _ : state) {
     const auto start = clock::now();
@@ -252,11 +263,13 @@ void BM_FrameSteps(benchmark::State& state) {
       std::this_thread::sleep_until(next);
       traffic.Frame(static_cast<int64_t>(steps.size()));
       const double cpuBefore = ThreadCpuMs();
+      const long waitsBefore = ThreadWaits();
       const auto now = clock::now();
       game.Engine().Step(std::chrono::duration<double>(now - last).count());
       const auto stepped = clock::now();
       steps.push_back(std::chrono::duration<double, std::milli>(stepped - now).count());
       cpuSteps.push_back(ThreadCpuMs() - cpuBefore);
+      if (steps.size() > 60 && ThreadWaits() != waitsBefore) ++waitingSteps;
       last = now;
       next = std::max(next + frame, now);
     }
@@ -283,6 +296,7 @@ void BM_FrameSteps(benchmark::State& state) {
         std::count_if(settled, steps.end(), [](double ms) { return ms > 4.0; }));
     state.counters["max_cpu_after_1s_ms"] =
         *std::max_element(cpuSteps.begin() + 60, cpuSteps.end());
+    state.counters["waiting_steps_after_1s"] = static_cast<double>(waitingSteps);
   }
 }
 
