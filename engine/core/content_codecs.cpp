@@ -18,7 +18,9 @@ bool ResolveReference(JsonReader& reader, const nlohmann::json& value, const Typ
 }
 
 bool ReadContentListeners(JsonReader& reader, const nlohmann::json& value,
-                          const std::function<void(ObjectId, std::function<void(Object&)>)>& add) {
+                          const std::function<void(ObjectId, std::function<void(Object&)>)>& add,
+                          const std::type_info* eventArgument,
+                          const DynamicListenerAdder& addDynamic) {
   if (value.is_null()) return true;
   if (!value.is_array()) return reader.Fail("expected a list of listeners");
   auto* context = dynamic_cast<ContentContext*>(reader.UserContext());
@@ -47,6 +49,17 @@ bool ReadContentListeners(JsonReader& reader, const nlohmann::json& value,
       receiver = target;
     }
     if (!info) return reader.Fail(at + "no method \"" + method + "\" on the target");
+    if (l.contains("dynamic")) {
+      if (!l["dynamic"].is_boolean()) return reader.Fail(at + "\"dynamic\" is true or false");
+      if (l["dynamic"].get<bool>()) {
+        if (arg) return reader.Fail(at + "a dynamic listener takes the event's value, not \"arg\"");
+        if (!eventArgument || !addDynamic || !info->parameterType ||
+            *info->parameterType != *eventArgument)
+          return reader.Fail(at + "method \"" + method + "\" does not take this event's value");
+        if (reader.Applying()) addDynamic(receiver->id(), info->callWithValue);
+        continue;
+      }
+    }
     std::string error;
     auto call = info->bind(arg, error);
     if (!call) return reader.Fail(at + error);

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
+#include <typeinfo>
 
 #include "engine/core/component.h"
 #include "engine/core/content_context.h"
@@ -21,8 +23,14 @@ namespace content_detail {
 bool ResolveReference(JsonReader& reader, const nlohmann::json& value, const TypeInfo& type,
                       Object*& out);
 /// Binds the listeners of a content event list; calls `add` for each in the applying pass.
+/// A listener marked "dynamic": true takes the event's argument instead of a content "arg";
+/// only events of one argument whose type is the method's parameter (`eventArgument`) have them.
+using DynamicListenerAdder =
+    std::function<void(ObjectId, std::function<void(Object&, const void*)>)>;
 bool ReadContentListeners(JsonReader& reader, const nlohmann::json& value,
-                          const std::function<void(ObjectId, std::function<void(Object&)>)>& add);
+                          const std::function<void(ObjectId, std::function<void(Object&)>)>& add,
+                          const std::type_info* eventArgument = nullptr,
+                          const DynamicListenerAdder& addDynamic = {});
 void WriteReference(JsonWriter& writer, const Object* object);
 
 }  // namespace content_detail
@@ -47,10 +55,19 @@ struct JsonFieldCodec<TypedEvent<Args...>> {
     writer.EndArray();
   }
   static bool Read(JsonReader& reader, const nlohmann::json& value, TypedEvent<Args...>& field) {
-    return content_detail::ReadContentListeners(
-        reader, value, [&field](ObjectId target, std::function<void(Object&)> call) {
-          field.AddContentListener(target, std::move(call));
-        });
+    auto add = [&field](ObjectId target, std::function<void(Object&)> call) {
+      field.AddContentListener(target, std::move(call));
+    };
+    if constexpr (sizeof...(Args) == 1) {
+      using Arg = std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>;
+      return content_detail::ReadContentListeners(
+          reader, value, add, &typeid(Arg),
+          [&field](ObjectId target, std::function<void(Object&, const void*)> call) {
+            field.AddDynamicContentListener(target, std::move(call));
+          });
+    } else {
+      return content_detail::ReadContentListeners(reader, value, add);
+    }
   }
 };
 

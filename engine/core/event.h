@@ -66,7 +66,15 @@ class TypedEvent {
   void AddContentListener(ObjectId target, std::function<void(Object&)> call) {
     auto list = contentListeners_ ? std::make_shared<std::vector<ContentEntry>>(*contentListeners_)
                                   : std::make_shared<std::vector<ContentEntry>>();
-    list->push_back({target, std::move(call)});
+    list->push_back({target, std::move(call), {}});
+    contentListeners_ = std::move(list);
+  }
+  /// A listener bound in content that receives the event's argument (one-argument events).
+  void AddDynamicContentListener(ObjectId target,
+                                 std::function<void(Object&, const void* value)> call) {
+    auto list = contentListeners_ ? std::make_shared<std::vector<ContentEntry>>(*contentListeners_)
+                                  : std::make_shared<std::vector<ContentEntry>>();
+    list->push_back({target, {}, std::move(call)});
     contentListeners_ = std::move(list);
   }
   size_t contentListenerCount() const { return contentListeners_ ? contentListeners_->size() : 0; }
@@ -78,6 +86,12 @@ class TypedEvent {
       for (const ContentEntry& e : *content) {
         Object* target = ObjectTable::Find(e.target);
         if (!target || target->IsDestroyed()) continue;
+        if constexpr (sizeof...(Args) == 1) {
+          if (e.dynamicCall) {
+            Guard([&] { CallDynamic(e, *target, args...); });
+            continue;
+          }
+        }
         Guard([&] { e.call(*target); });
       }
     }
@@ -106,7 +120,12 @@ class TypedEvent {
   struct ContentEntry {
     ObjectId target;
     std::function<void(Object&)> call;
+    std::function<void(Object&, const void*)> dynamicCall;
   };
+  template <class A>
+  static void CallDynamic(const ContentEntry& e, Object& target, const A& value) {
+    e.dynamicCall(target, &value);
+  }
 
   ListenerToken Add(ObjectId owner, Listener listener) {
     const ListenerToken token{detail::NextListenerToken()};

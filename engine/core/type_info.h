@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,10 @@ struct MethodInfo {
   /// Binds a call on `target` with the content's argument (null when none). Returns an empty
   /// function and sets `error` when the argument does not fit.
   std::function<std::function<void(Object&)>(const nlohmann::json* arg, std::string& error)> bind;
+  /// For a method of one parameter: its type, and a call with the value an event hands over
+  /// (a listener bound "dynamic" in content receives the event's own argument).
+  const std::type_info* parameterType = nullptr;
+  std::function<void(Object&, const void* value)> callWithValue;
 };
 
 /// The frame callbacks a behaviour type overrides; the frame only visits those that do.

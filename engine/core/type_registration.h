@@ -47,6 +47,13 @@ namespace engine {
 
 namespace detail {
 
+/// The parameter types a content listener can give a value of; other methods of one parameter
+/// are bound "dynamic" only (they take the event's value).
+template <class Arg>
+inline constexpr bool kContentArgument =
+    std::is_same_v<Arg, bool> || std::is_integral_v<Arg> || std::is_enum_v<Arg> ||
+    std::is_floating_point_v<Arg> || std::is_same_v<Arg, std::string>;
+
 template <class Arg>
 bool ArgFromJson(const nlohmann::json& j, Arg& out) {
   if constexpr (std::is_same_v<Arg, bool>) {
@@ -77,7 +84,9 @@ class TypeBuilder {
 
   TypeBuilder& Method(const std::string& name, void (T::*method)()) {
     info_.methods[name] =
-        MethodInfo{name, 0, [method, name](const nlohmann::json* arg, std::string& error) {
+        MethodInfo{name,
+                   0,
+                   [method, name](const nlohmann::json* arg, std::string& error) {
                      std::function<void(Object&)> call;
                      if (arg && !arg->is_null()) {
                        error = "method \"" + name + "\" takes no argument";
@@ -85,7 +94,9 @@ class TypeBuilder {
                      }
                      call = [method](Object& target) { (static_cast<T&>(target).*method)(); };
                      return call;
-                   }};
+                   },
+                   nullptr,
+                   {}};
     return *this;
   }
 
@@ -93,15 +104,25 @@ class TypeBuilder {
   TypeBuilder& Method(const std::string& name, void (T::*method)(A)) {
     using Arg = std::remove_cvref_t<A>;
     info_.methods[name] = MethodInfo{
-        name, 1, [method, name](const nlohmann::json* arg, std::string& error) {
+        name, 1,
+        [method, name](const nlohmann::json* arg, std::string& error) {
           std::function<void(Object&)> call;
-          Arg value{};
-          if (!arg || !detail::ArgFromJson(*arg, value)) {
-            error = "method \"" + name + "\" needs an argument of its parameter's type";
-            return call;
+          if constexpr (detail::kContentArgument<Arg>) {
+            Arg value{};
+            if (!arg || !detail::ArgFromJson(*arg, value)) {
+              error = "method \"" + name + "\" needs an argument of its parameter's type";
+              return call;
+            }
+            call = [method, value](Object& target) { (static_cast<T&>(target).*method)(value); };
+          } else {
+            (void)arg;
+            error = "method \"" + name + "\" takes the event's value: bind it \"dynamic\"";
           }
-          call = [method, value](Object& target) { (static_cast<T&>(target).*method)(value); };
           return call;
+        },
+        &typeid(Arg),
+        [method](Object& target, const void* value) {
+          (static_cast<T&>(target).*method)(*static_cast<const Arg*>(value));
         }};
     return *this;
   }
