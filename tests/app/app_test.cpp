@@ -298,7 +298,7 @@ TEST(App, TheGameSceneShowsTheTowerInItsColoursUnderTheSky) {
   const auto stone = [](const engine::Rgba8& p) {
     return std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16 && p.r > 120;
   };
-  EXPECT_GT(share(0, 0, 1, 0.05, sky), 0.6) << "the sky is above the tower";
+  EXPECT_GT(share(0, 0.12, 1, 0.16, sky), 0.6) << "the sky is above the tower, under the header";
   EXPECT_LT(share(0.3, 0.3, 0.7, 0.9, sky), 0.2) << "the cottage fills the middle of the view";
   EXPECT_GT(share(0, 0.15, 1, 0.7, roof), 0.1) << "its roof";
   EXPECT_GT(share(0, 0.5, 1, 1, wood), 0.15) << "its timber walls";

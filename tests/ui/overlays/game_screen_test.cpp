@@ -1,0 +1,95 @@
+// Screenshots of the game screen drawn offscreen: the loading screen, the header after the
+// start-up, a toast. Set TOWER_SCREENSHOT_DIR to keep the pictures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/image/png_file.h"
+#include "engine/render/offscreen_renderer.h"
+#include "foundation/init/init_framework.h"
+#include "gameplay/world/building.h"
+#include "gameplay/world/gameplay_controller.h"
+#include "tests/gameplay/game_on_services.h"
+#include "ui/hud/loading.h"
+#include "ui/overlays/modals/message_modal.h"
+
+namespace ui_overlays_test {
+namespace {
+
+using engine::Image;
+using engine::Rgba8;
+
+class GameScreen : public gameplay_test::GameOnServices {
+ protected:
+  GameScreen() : GameOnServices(10, Clock::System) {}
+  /// On the booted engine (the boot makes a new one), before the game scene loads.
+  bool Open() {
+    if (offscreen_) return true;
+    std::string error;
+    offscreen_ = engine::OffscreenRenderer::Create(540, 960, &error);
+    EXPECT_TRUE(offscreen_) << error;
+    return offscreen_ != nullptr;
+  }
+  Image Draw(const std::string& name) {
+    offscreen_->Render();
+    Image image = offscreen_->Capture();
+    if (const char* dir = std::getenv("TOWER_SCREENSHOT_DIR"))
+      engine::PngFile::Write(std::filesystem::path(dir) / (name + ".png"), image, nullptr);
+    return image;
+  }
+  /// Share of the pixels of a region (fractions of the width and height, top down) that hold.
+  template <class F>
+  static double Share(const Image& image, double x0, double y0, double x1, double y1, F&& holds) {
+    int hits = 0, total = 0;
+    for (int y = static_cast<int>(y0 * image.height()); y < y1 * image.height(); ++y)
+      for (int x = static_cast<int>(x0 * image.width()); x < x1 * image.width(); ++x, ++total)
+        hits += holds(image.At(x, y)) ? 1 : 0;
+    return total > 0 ? static_cast<double>(hits) / total : 0.0;
+  }
+  std::unique_ptr<engine::OffscreenRenderer> offscreen_;
+};
+
+TEST_F(GameScreen, TheLoadingScreenTheHeaderAfterStartUpAndAToast) {
+  int frames = 0;
+  bool loadingDrawn = false;
+  ASSERT_TRUE(Boot([&] {
+    if (!Open()) return true;
+    if (++frames == 5) {
+      const Image loading = Draw("LoadingScreen");
+      // The whole screen is the loading screen's blue; its bar and caption sit low.
+      const auto blue = [](const Rgba8& p) { return p.b > 200 && p.r < 140 && p.g > 120; };
+      EXPECT_GT(Share(loading, 0, 0, 1, 0.3, blue), 0.8);
+      const auto white = [](const Rgba8& p) { return p.r > 230 && p.g > 230 && p.b > 230; };
+      EXPECT_GT(Share(loading, 0.1, 0.28, 0.9, 0.38, white), 0.03) << "the title";
+      loadingDrawn = true;
+    }
+    auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
+    UI::Loading* screen = UI::Loading::Kept();
+    return controller && Common::InitFramework::IsInitialized(*controller) && screen &&
+           !screen->gameObject().activeSelf();
+  }));
+  ASSERT_TRUE(offscreen_);
+  EXPECT_TRUE(loadingDrawn);
+  StepFrames(30);
+  const Image header = Draw("Header");
+  // The header's pills (dark) with the coin, gem and star icons along the top; sky below.
+  const auto dark = [](const Rgba8& p) { return p.r < 110 && p.g < 110 && p.b < 140; };
+  EXPECT_GT(Share(header, 0.03, 0.015, 0.35, 0.05, dark), 0.3) << "the soft currency pill";
+  const auto gold = [](const Rgba8& p) { return p.r > 200 && p.g > 150 && p.b < 110; };
+  EXPECT_GT(Share(header, 0.0, 0.0, 0.2, 0.07, gold), 0.01) << "the coin";
+  const auto sky = [](const Rgba8& p) { return p.b > p.r + 40 && p.b > p.g; };
+  EXPECT_GT(Share(header, 0, 0.16, 1, 0.2, sky), 0.5) << "the sky under the header";
+
+  ASSERT_NE(UI::Modals::MessageModal::Show("Message_AdsUnavailable"), nullptr);
+  StepFrames(60);
+  const Image toast = Draw("Toast");
+  // The toast's panel (dark violet) across the upper middle.
+  const auto violet = [](const Rgba8& p) { return p.b > p.g + 10 && p.r < 90 && p.g < 80; };
+  EXPECT_GT(Share(toast, 0.15, 0.2, 0.85, 0.26, violet), 0.3);
+}
+
+}  // namespace
+}  // namespace ui_overlays_test
