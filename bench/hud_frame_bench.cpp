@@ -93,12 +93,13 @@ struct Game {
     if (auto* ui = engine::GameObject::Find("/UI")) ui->SetActive(on);
     if (UI::Swarm* swarm = UI::Swarm::Instance()) swarm->gameObject().SetActive(on);
   }
-  void Busy() {
-    UI::Swarm* swarm = UI::Swarm::Instance();
-    if (swarm && swarm->ActiveBeesCount() < 200)
+  /// Keeps a big swarm flying (with the interface on) and the money changing every frame.
+  void Busy(bool withInterface) {
+    UI::Swarm* swarm = withInterface ? UI::Swarm::Instance() : nullptr;
+    if (swarm && swarm->ActiveBeesCount() < 125)
       swarm->Spawn(Common::Pledge::Soft,
                    UI::Swarm::Description(engine::Vector2(0.5f, 0.4f), std::nullopt, std::nullopt,
-                                          std::nullopt, 1e9, true));
+                                          std::nullopt, 1e20, true));
     Data::Progress* progress = Data::Progress::Instance();
     if (progress) progress->AddMoney(Common::Currency::Soft, 1e6);
   }
@@ -125,7 +126,7 @@ void Busy(benchmark::State& state) {
   Game& game = TheGame();
   game.SetInterface(state.range(0) == 1);
   for (auto _ : state) {
-    game.Busy();
+    game.Busy(state.range(0) == 1);
     game.Frame();
   }
   if (UI::Swarm* swarm = UI::Swarm::Instance()) state.counters["bees"] = swarm->ActiveBeesCount();

@@ -1,7 +1,9 @@
 #include "ui/overlays/ui_controller.h"
 
 #include "gameplay/boosts/boosts_controller.h"
+#include "services/ads/ads_wrapper.h"
 #include "ui/hud/swarm.h"
+#include "ui/overlays/modals/message_modal.h"
 #include "ui/overlays/modals/modals.h"
 
 ENGINE_REGISTER_TYPE(UI::UIController, "UI.UIController")
@@ -20,6 +22,9 @@ Header* UIController::CurrentHeader() {
 void UIController::ConnectHooks() {
   Swarm::GetHeader = &UIController::CurrentHeader;
   Header::IsModalOpen = [] { return Modals::Modals::Count() > 0; };
+  Utils::AdsWrapper::ShowMessage = [](const std::string& messageId) {
+    Modals::MessageModal::Show(messageId);
+  };
   Gameplay::BoostsController::SpawnSwarm =
       [](Common::Pledge pledge, const Gameplay::BoostsController::SwarmRequest& request) {
         if (Swarm* swarm = Swarm::Instance())

@@ -1,7 +1,7 @@
 // UIController: the game screen's interface root (scene-bound): holds the header and the
 // bottom menu's object, and connects the hooks through which the HUD and the gameplay reach
 // the overlays (the open-window test of the header, the header for the reward swarm, the
-// swarm for the boosts' rewards).
+// swarm for the boosts' rewards, the toast for the advert wrapper's messages).
 #pragma once
 
 #include "engine/core/game_object.h"

@@ -14,11 +14,14 @@
 #include "gameplay/income/income_controller.h"
 #include "gameplay/world/building.h"
 #include "gameplay/world/gameplay_controller.h"
+#include "services/ads/ads_wrapper.h"
 #include "tests/gameplay/game_on_services.h"
 #include "ui/hud/gameplay_view.h"
 #include "ui/hud/header.h"
 #include "ui/hud/loading.h"
 #include "ui/hud/swarm.h"
+#include "ui/hud/widgets/separated_progress_bar.h"
+#include "ui/overlays/modals/message_modal.h"
 #include "ui/overlays/ui_controller.h"
 
 namespace ui_overlays_test {
@@ -73,6 +76,21 @@ TEST_F(GameUI, TheLoadingScreenCoversTheStartUpAndTheHeaderShowsTheMoney) {
     return soft->GetComponent<engine::ui::Text>()->text() ==
            Common::Extensions::ToPostfixNotation(Soft(), true);
   }));
+  // The building's progress: one segment per decoration threshold, its name and percentage.
+  auto* bar = engine::GameObject::Find("/UI/Header/Bar/Progress");
+  ASSERT_NE(bar, nullptr);
+  auto* progress = bar->GetComponent<UI::SeparatedProgressBar>();
+  ASSERT_NE(progress, nullptr);
+  EXPECT_GE(progress->Sliders().size(), 2u);
+  EXPECT_EQ(engine::GameObject::Find("/UI/Header/Bar/Progress/Name")
+                ->GetComponent<engine::ui::Text>()
+                ->text(),
+            "Cottage");
+  EXPECT_FALSE(progress->valueText->text().empty());
+  // The advert wrapper's message is a toast.
+  ASSERT_TRUE(Utils::AdsWrapper::ShowMessage);
+  Utils::AdsWrapper::ShowMessage("Message_AdsUnavailable");
+  EXPECT_EQ(UI::Modals::MessageModal::Messages().size(), 1u);
   EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
 }
 

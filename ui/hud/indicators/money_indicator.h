@@ -1,15 +1,21 @@
 // MoneyIndicator: the counter of one currency; exponential for the soft currency, linear for
 // the hard one. It starts from the saved amount without counting and follows every change.
+// The counters wait for the game scene's start-up (which itself waits for the progress), so that
+// a scene opened without it (the content check, a tool) loads no progress.
 #pragma once
 
 #include "data/progress/progress.h"
 #include "foundation/currency.h"
 #include "foundation/init/i_depend_on_init.h"
+#include "gameplay/world/building.h"
+#include "gameplay/world/gameplay_controller.h"
 #include "ui/hud/indicators/number_indicator.h"
 
 namespace UI::Indicators {
 
-class MoneyIndicator : public NumberIndicator, public Common::IDependOnInit<Data::Progress> {
+class MoneyIndicator : public NumberIndicator,
+                       public Common::IDependOnInit<Data::Progress>,
+                       public Common::IDependOnInit<Gameplay::GameplayController> {
   ENGINE_TYPE(MoneyIndicator, NumberIndicator)
 
  public:
@@ -26,7 +32,9 @@ class MoneyIndicator : public NumberIndicator, public Common::IDependOnInit<Data
 };
 
 /// The total of owned decorations (stars), linear.
-class DecorCountIndicator : public NumberIndicator, public Common::IDependOnInit<Data::Progress> {
+class DecorCountIndicator : public NumberIndicator,
+                            public Common::IDependOnInit<Data::Progress>,
+                            public Common::IDependOnInit<Gameplay::GameplayController> {
   ENGINE_TYPE(DecorCountIndicator, NumberIndicator)
 
  public:
