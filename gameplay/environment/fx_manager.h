@@ -18,6 +18,7 @@
 #include "engine/particles/particle_system.h"
 #include "foundation/pool/pool.h"
 #include "foundation/pool/poolable.h"
+#include "foundation/pool/shared_pool_codec.h"
 #include "foundation/singletons/singleton_behaviour.h"
 
 namespace Gameplay {
@@ -70,26 +71,7 @@ class FXManager : public Tolvenex::Helpers::Singletons::SingletonBehaviour<FXMan
 
 }  // namespace Gameplay
 
-/// A pool is read from its fields into a fresh one (pools are not copied); null is none.
+/// The pool is read from its fields into a fresh one.
 template <>
-struct engine::JsonFieldCodec<std::shared_ptr<Gameplay::FXManager::ParticlesPool>> {
-  using Pool = Gameplay::FXManager::ParticlesPool;
-  static void Write(engine::JsonWriter& writer, const std::shared_ptr<Pool>& field) {
-    if (!field) {
-      writer.Null();
-      return;
-    }
-    engine::JsonFieldCodec<Pool>::Write(writer, *field);
-  }
-  static bool Read(engine::JsonReader& reader, const nlohmann::json& value,
-                   std::shared_ptr<Pool>& field) {
-    if (value.is_null()) {
-      if (reader.Applying()) field.reset();
-      return true;
-    }
-    auto read = std::make_shared<Pool>();
-    if (!engine::JsonFieldCodec<Pool>::Read(reader, value, *read)) return false;
-    if (reader.Applying()) field = std::move(read);
-    return true;
-  }
-};
+struct engine::JsonFieldCodec<std::shared_ptr<Gameplay::FXManager::ParticlesPool>>
+    : Common::Pool::SharedPoolCodec<Gameplay::FXManager::ParticlesPool> {};

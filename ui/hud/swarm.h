@@ -29,6 +29,7 @@
 #include "foundation/pledge.h"
 #include "foundation/pool/pool.h"
 #include "foundation/pool/poolable.h"
+#include "foundation/pool/shared_pool_codec.h"
 #include "foundation/singletons/singleton_behaviour.h"
 
 namespace UI {
@@ -182,34 +183,10 @@ class Swarm : public Tolvenex::Helpers::Singletons::SingletonBehaviour<Swarm> {
 
 }  // namespace UI
 
-namespace UI::detail {
-/// A pool is read from its fields into a fresh one (pools are not copied); null is none.
-template <class P>
-struct SharedPoolCodec {
-  static void Write(engine::JsonWriter& writer, const std::shared_ptr<P>& field) {
-    if (!field) {
-      writer.Null();
-      return;
-    }
-    engine::JsonFieldCodec<P>::Write(writer, *field);
-  }
-  static bool Read(engine::JsonReader& reader, const nlohmann::json& value,
-                   std::shared_ptr<P>& field) {
-    if (value.is_null()) {
-      if (reader.Applying()) field.reset();
-      return true;
-    }
-    auto read = std::make_shared<P>();
-    if (!engine::JsonFieldCodec<P>::Read(reader, value, *read)) return false;
-    if (reader.Applying()) field = std::move(read);
-    return true;
-  }
-};
-}  // namespace UI::detail
-
+/// The pools are read from their fields into fresh ones.
 template <>
 struct engine::JsonFieldCodec<std::shared_ptr<UI::Swarm::BeesPool>>
-    : UI::detail::SharedPoolCodec<UI::Swarm::BeesPool> {};
+    : Common::Pool::SharedPoolCodec<UI::Swarm::BeesPool> {};
 template <>
 struct engine::JsonFieldCodec<std::shared_ptr<UI::Swarm::LabelsPool>>
-    : UI::detail::SharedPoolCodec<UI::Swarm::LabelsPool> {};
+    : Common::Pool::SharedPoolCodec<UI::Swarm::LabelsPool> {};
