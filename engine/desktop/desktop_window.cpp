@@ -126,7 +126,7 @@ bool DesktopWindow::displayLost() const {
 }
 
 void DesktopWindow::Present() {
-  if (DisplayConnectionLost()) return;
+  if (!ConfirmDisplay()) return;
   renderer_->Render(0, pixelWidth(), pixelHeight());
   CallDisplay([](void* window) { SDL_GL_SwapWindow(AsWindow(window)); }, window_);
 }

@@ -10,6 +10,8 @@ namespace engine {
 namespace {
 
 std::atomic<bool> connectionLost{false};
+// The watched window's connection, for the round trip before each frame's drawing.
+Display* watched = nullptr;
 
 // Where a display call that meets the broken connection resumes. Returning into Xlib is not
 // safe: Mesa's software swap goes on with images the dead connection never gave and crashes.
@@ -38,6 +40,7 @@ void WatchDisplayConnection(SDL_Window* window) {
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   XSetIOErrorHandler(QuietIOError);
   XSetIOErrorExitHandler(info.info.x11.display, OnConnectionLost, nullptr);
+  watched = info.info.x11.display;
 }
 
 bool DisplayConnectionLost() {
@@ -52,6 +55,11 @@ bool CallDisplay(void (*call)(void*), void* data) {
   call(data);
   resumeAt = nullptr;
   return true;
+}
+
+bool ConfirmDisplay() {
+  if (!watched) return !connectionLost.load();
+  return CallDisplay([](void*) { XSync(watched, False); }, nullptr);
 }
 
 }  // namespace engine

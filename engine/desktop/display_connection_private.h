@@ -18,5 +18,10 @@ bool DisplayConnectionLost();
 /// with a destructor may be under way in it). False when the connection broke before or during
 /// it.
 bool CallDisplay(void (*call)(void*), void* data);
+/// A round trip to the display through CallDisplay: false when the connection is gone. The
+/// drawing asks it first, because Mesa's first draw of a frame asks the display for the window's
+/// size outside any guard, and a dead connection answers it with garbage that crashes the
+/// rasteriser; what stays open is the moment between this round trip and Mesa's own.
+bool ConfirmDisplay();
 
 }  // namespace engine

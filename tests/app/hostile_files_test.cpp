@@ -240,7 +240,7 @@ TEST(App, LosingTheDisplayRunsTheQuitSequence) {
   std::string output;
   while (auto line = game.ReadLine(30000)) {
     output += *line + "\n";
-    if (line->find("EnvironmentController is initialized") != std::string::npos) break;
+    if (line->find("Gameplay.GameplayController is initialized") != std::string::npos) break;
   }
   ASSERT_THAT(output, HasSubstr("[Info] Window of 320x480 pixels"));
   x.Kill();
