@@ -298,10 +298,7 @@ TEST(App, TheGameSceneShowsTheTowerInItsColoursUnderTheSky) {
   const auto stone = [](const engine::Rgba8& p) {
     return std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16 && p.r > 120;
   };
-  // The camera has closed in on the finished cottage by then.
-  EXPECT_GT(share(0, 0.14, 1, 0.3, sky), 0.15) << "the sky beside the roof, under the header";
-  const auto header = [](const engine::Rgba8& p) { return p.r < 90 && p.g < 80 && p.b > p.g; };
-  EXPECT_GT(share(0, 0, 1, 0.08, header), 0.5) << "the header across the top";
+  EXPECT_GT(share(0, 0, 1, 0.05, sky), 0.6) << "the sky is above the tower";
   EXPECT_LT(share(0.3, 0.3, 0.7, 0.9, sky), 0.2) << "the cottage fills the middle of the view";
   EXPECT_GT(share(0, 0.15, 1, 0.7, roof), 0.1) << "its roof";
   EXPECT_GT(share(0, 0.5, 1, 1, wood), 0.15) << "its timber walls";

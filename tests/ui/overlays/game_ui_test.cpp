@@ -96,7 +96,8 @@ TEST_F(GameUI, TheLoadingScreenCoversTheStartUpAndTheHeaderShowsTheMoney) {
 
 TEST_F(GameUI, TapsOnTheTowerPayTapIncomeWithCoinsAndTapsTenToFourteenPayDouble) {
   ASSERT_TRUE(Boot());
-  const engine::Vector2 tower(540, 900);
+  // Above the bottom menu, below the header.
+  const engine::Vector2 tower(540, 1300);
   std::vector<double> paid;
   for (int tap = 1; tap <= 16; ++tap) {
     const double before = Soft();
