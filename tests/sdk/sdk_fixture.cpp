@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_screen.h"
 #include "sdk/tools/tolvenex_settings.h"
+#include "tests/support/rect_centre.h"
 
 namespace sdk_test {
 
@@ -32,9 +33,8 @@ void SdkFixture::UseApiHost(const std::string& host) {
 
 void SdkFixture::Tap(const engine::GameObject& object) {
   StepFrames(1);  // the layout of a page shown this frame
-  std::array<engine::Vector3, 4> corners;
-  object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners(corners);
-  const engine::Vector2 at{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  const engine::Vector2 at =
+      testing_support::RectCentre(*object.GetComponent<engine::ui::RectTransform>());
   auto& input = *engine::Input::State();
   input.PointerDown(0, at);
   StepFrames(1);

@@ -16,6 +16,7 @@
 #include "gameplay/world/building.h"
 #include "gameplay/world/gameplay_controller.h"
 #include "tests/gameplay/game_on_services.h"
+#include "tests/support/rect_centre.h"
 #include "ui/hud/menu/menu.h"
 #include "ui/hud/menu/menu_body_elements.h"
 
@@ -46,11 +47,6 @@ class MenuInGame : public gameplay_test::GameOnServices {
     RunFor(0.5);  // the panel settles on its preset
     return true;
   }
-  static engine::Vector2 Centre(engine::ui::RectTransform& rect) {
-    std::array<engine::Vector3, 4> corners;
-    rect.GetWorldCorners(corners);
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-  }
 };
 
 TEST_F(MenuInGame, HoldingTheFirstBuyButtonBuysCottageStepsThatARestartKeeps) {
@@ -79,13 +75,13 @@ TEST_F(MenuInGame, HoldingTheFirstBuyButtonBuysCottageStepsThatARestartKeeps) {
     if (amount < last) paid += last - amount;
     last = amount;
   });
-  const engine::Vector2 at = Centre(*row->buySoft->rectTransform());
+  const engine::Vector2 at = testing_support::RectCentre(*row->buySoft->rectTransform());
   engine::Input::State()->PointerDown(0, at);
   StepFrames(1);
   EXPECT_TRUE(GetMenu()->IsUIBusy());
   RunFor(1.0);
   EXPECT_EQ(row->buySoft->State(), Common::UI::HoldableButton::SelectionState::Pressed);
-  EXPECT_EQ(Centre(*row->buySoft->rectTransform()), at);
+  EXPECT_EQ(testing_support::RectCentre(*row->buySoft->rectTransform()), at);
   RunFor(4.0);
   engine::Input::State()->PointerUp(0, at);
   StepFrames(2);

@@ -15,6 +15,7 @@
 #include "foundation/sync_time.h"
 #include "gameplay/world/gameplay_controller.h"
 #include "tests/gameplay/game_on_services.h"
+#include "tests/support/rect_centre.h"
 #include "ui/hud/menu/menu.h"
 #include "ui/hud/menu/menu_body_upgrades.h"
 
@@ -50,13 +51,8 @@ class UpgradesInGame : public gameplay_test::GameOnServices {
     RunFor(0.5);  // the panel settles on its preset
     return true;
   }
-  static engine::Vector2 Centre(engine::ui::RectTransform& rect) {
-    std::array<engine::Vector3, 4> corners;
-    rect.GetWorldCorners(corners);
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-  }
   void Tap(engine::ui::RectTransform& rect) {
-    const engine::Vector2 at = Centre(rect);
+    const engine::Vector2 at = testing_support::RectCentre(rect);
     engine::Input::State()->PointerDown(0, at);
     StepFrames(1);
     engine::Input::State()->PointerUp(0, at);

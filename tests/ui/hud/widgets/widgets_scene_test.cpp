@@ -13,6 +13,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_screen.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/rect_centre.h"
 #include "ui/hud/widgets/holdable_button.h"
 #include "ui/hud/widgets/rounded_rect.h"
 #include "ui/hud/widgets/toggle_handler.h"
@@ -74,10 +75,7 @@ TEST_F(WidgetsScene, SwitchesAndButtonsAnswerTheFinger) {
 
   auto* claim = Find("/Canvas/Window/Claim").GetComponent<Common::UI::HoldableButton>();
   ASSERT_NE(claim, nullptr);
-  std::array<engine::Vector3, 4> corners;
-  claim->rectTransform()->GetWorldCorners(corners);
-  const engine::Vector2 centre((corners[0].x + corners[2].x) / 2,
-                               (corners[0].y + corners[2].y) / 2);
+  const engine::Vector2 centre = testing_support::RectCentre(*claim->rectTransform());
   engine::Input::State()->PointerDown(0, centre);
   StepFrames(1);
   EXPECT_EQ(claim->State(), Common::UI::HoldableButton::SelectionState::Pressed);
