@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/developer_content.h"
 #include "app/game_identity.h"
 #include "engine/application/application.h"
 #include "engine/application/command_line.h"
@@ -217,6 +218,12 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
                          "Report CC (two letters, e.g. FR) as the SIM card's country, for trying "
                          "the privacy consent paths.",
                          {}});
+  commandLine.AddOption({"dev",
+                         engine::CommandLineValue::None,
+                         "",
+                         "Developer mode: the on-screen console (back-quote key), the frame-time "
+                         "label and the menu's cheats.",
+                         {}});
   commandLine.AddOption({"help", engine::CommandLineValue::None, "", "Show this help.", {}});
   const bool ok = commandLine.Parse(argc, argv);
   const std::string program =
@@ -281,6 +288,8 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
   }
   options_.headless = commandLine.Has("headless");
   options_.mute = commandLine.Has("mute");
+  options_.dev = commandLine.Has("dev");
+  SetDeveloperMode(options_.dev);
   if (auto country = commandLine.GetString("sim-country")) {
     const bool letters = country->size() == 2 &&
                          std::isalpha(static_cast<unsigned char>((*country)[0])) &&
@@ -387,6 +396,7 @@ int GameApp::Run() {
     return 1;
   }
   Tolvenex::CurrencyConverter::Init();
+  InstallDeveloperContent(engine);
   if (!engine.scenes().LoadScene(0)) return 1;
   const engine::Scene* first = engine.scenes().activeScene();
   engine::Log::Info("Loaded scene \"" + first->path() + "\" with " +

@@ -89,6 +89,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::pat
 }
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 TEST(App, RunsTheFirstSceneAndStopsCleanlyAfterSeconds) {
   testing_support::TempDir dir;
@@ -97,9 +98,20 @@ TEST(App, RunsTheFirstSceneAndStopsCleanlyAfterSeconds) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_THAT(run.output, HasSubstr("[Info] Loaded scene \"Scenes/Boot\""));
   EXPECT_THAT(run.output, HasSubstr("[Info] Stopped cleanly."));
+  EXPECT_THAT(run.output, Not(HasSubstr("Developer mode")));
   // The log file in the data directory holds the same lines.
   EXPECT_THAT(testing_support::ReadFileText(dir / "data" / "idle-tower.log"),
               HasSubstr("Stopped cleanly."));
+}
+
+TEST(App, DevOptionSwitchesOnDeveloperMode) {
+  testing_support::TempDir dir;
+  const GameRun run =
+      RunGame({"--dev", "--frames", "3", "--headless", "--data-dir", (dir / "data").string()},
+              dir / "out.txt");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("[Info] Developer mode is on."));
+  EXPECT_LT(run.output.find("Developer mode is on."), run.output.find("Loaded scene"));
 }
 
 TEST(App, SigtermRunsTheQuitSequence) {
@@ -125,7 +137,7 @@ TEST(App, Help) {
   testing_support::TempDir dir;
   const GameRun help = RunGame({"--help"}, dir / "help.txt");
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--seconds", "--content", "--data-dir", "--seed", "--help"})
+  for (const char* option : {"--seconds", "--content", "--data-dir", "--seed", "--dev", "--help"})
     EXPECT_THAT(help.output, HasSubstr(option));
   // The default data directory follows the game's identity, which the program gives the engine.
   EXPECT_THAT(help.output, HasSubstr("$XDG_DATA_HOME/Tolvenex/IdleTower"));
