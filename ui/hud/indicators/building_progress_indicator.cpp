@@ -15,6 +15,7 @@ ENGINE_REGISTER_TYPE(UI::Indicators::BuildingProgressIndicator,
 namespace UI::Indicators {
 
 void BuildingProgressIndicator::Start() {
+  if (Common::UI::MissNote* note = missNote.Get()) note->Init(*this);
   if (engine::ui::Button* button = upgradeButton.Get())
     button->onClick().AddListener(*this, [this] {
       if (Gameplay::Building* shown = building.Get(); shown && ShowDecorModal)
@@ -64,7 +65,7 @@ void BuildingProgressIndicator::Focus(Gameplay::Building* focused) {
 void BuildingProgressIndicator::UpdateView() {
   Gameplay::Building* shown = building.Get();
   if (!shown) {
-    OnMissedActionsCountChanged.Invoke(0);
+    onMissedActionsCountChanged.Invoke(0);
     return;
   }
   const Data::Balance* balance = Data::Balance::Instance();
@@ -86,9 +87,7 @@ void BuildingProgressIndicator::UpdateUpgradeView() {
     states->SetBool("ShowUpgrade", show);
   else if (engine::ui::Button* button = upgradeButton.Get())
     button->gameObject().SetActive(show);
-  if (engine::ui::Text* label = missedCountText.Get())
-    label->SetText(std::to_string(missedActionsCount));
-  OnMissedActionsCountChanged.Invoke(dismissActions ? 0 : missedActionsCount);
+  onMissedActionsCountChanged.Invoke(dismissActions ? 0 : missedActionsCount);
 }
 
 void BuildingProgressIndicator::SetMissedActionsCount(int32_t value) {

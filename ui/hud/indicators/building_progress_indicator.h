@@ -14,18 +14,19 @@
 #include "engine/core/ref.h"
 #include "engine/core/type_registration.h"
 #include "engine/ui/button.h"
-#include "engine/ui/text.h"
 #include "foundation/events/typed_event.h"
 #include "foundation/init/i_depend_on_init.h"
 #include "foundation/localisation/localize_text.h"
 #include "gameplay/world/building.h"
 #include "gameplay/world/gameplay_controller.h"
+#include "ui/hud/widgets/miss_note.h"
 #include "ui/hud/widgets/separated_progress_bar.h"
 
 namespace UI::Indicators {
 
 class BuildingProgressIndicator : public engine::Behaviour,
-                                  public Common::IDependOnInit<Gameplay::GameplayController> {
+                                  public Common::IDependOnInit<Gameplay::GameplayController>,
+                                  public Common::UI::IMissNoteNotifier {
   ENGINE_TYPE(BuildingProgressIndicator, engine::Behaviour)
 
  public:
@@ -36,24 +37,27 @@ class BuildingProgressIndicator : public engine::Behaviour,
 
   engine::Ref<SeparatedProgressBar> progressBar;
   engine::Ref<Tolvenex::LocalizeText> buildingName;
+  /// The badge with the number of missed actions (optional).
+  engine::Ref<Common::UI::MissNote> missNote;
   engine::Ref<engine::ui::Button> upgradeButton;
-  /// Shows the number of missed actions on the badge (optional).
-  engine::Ref<engine::ui::Text> missedCountText;
   /// Its bool "ShowUpgrade" shows the badge; without one the badge's object is switched.
   engine::Ref<engine::Animator> animator;
-  Tolvenex::Helpers::Events::TypedEventInt OnMissedActionsCountChanged;
+  Tolvenex::Helpers::Events::TypedEventInt onMissedActionsCountChanged;
 
   template <class V>
   void Fields(V& v) {
     engine::Behaviour::Fields(v);
     v("progressBar", progressBar);
     v("buildingName", buildingName);
+    v("missNote", missNote);
     v("upgradeButton", upgradeButton);
-    v("missedCountText", missedCountText);
     v("animator", animator);
-    v("OnMissedActionsCountChanged", OnMissedActionsCountChanged);
+    v("OnMissedActionsCountChanged", onMissedActionsCountChanged);
   }
 
+  engine::TypedEvent<int32_t>& OnMissedActionsCountChanged() override {
+    return onMissedActionsCountChanged;
+  }
   int32_t MissedActionsCount() const { return missedActionsCount; }
   void SetMissedActionsCount(int32_t value);
   bool DismissActions() const { return dismissActions; }

@@ -24,6 +24,15 @@ TEST_F(ScreenLayout, SafeAreaAdapterAnchorsToTheSafeArea) {
   rt.gameObject().AddComponent<Common::UI::RectTransformSafeAreaAdaptater>();
   EXPECT_TRUE(math_testing::Near(rt.anchorMin(), Vector2(0.02f, 0.06f), 1e-6f));
   EXPECT_TRUE(math_testing::Near(rt.anchorMax(), Vector2(0.97f, 0.92f), 1e-6f));
+
+  // A resized window keeps the insets in pixels, so the anchors move with it.
+  const int width = engine::Screen::width();
+  const int height = engine::Screen::height();
+  engine::Screen::SetResolution(2000, 1000);
+  StepFrames(1);
+  EXPECT_TRUE(math_testing::Near(rt.anchorMin(), Vector2(0.01f, 0.06f), 1e-6f));
+  EXPECT_TRUE(math_testing::Near(rt.anchorMax(), Vector2(0.985f, 0.92f), 1e-6f));
+  engine::Screen::SetResolution(width, height);
   engine::Screen::SetSafeAreaInsets(0, 0, 0, 0);
 }
 

@@ -6,10 +6,12 @@
 
 #include "engine/application/application.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "foundation/sync_time.h"
 #include "tests/ui/hud/widgets/widget_fixture.h"
+#include "ui/hud/widgets/input_field_handler.h"
 #include "ui/hud/widgets/miss_note.h"
 #include "ui/hud/widgets/progress_bar.h"
 #include "ui/hud/widgets/separated_progress_bar.h"
@@ -192,6 +194,30 @@ TEST_F(SmallWidgets, MissNoteShowsOnlyAPositiveCount) {
   EXPECT_EQ(count.text(), "3");
   source.changed.Invoke(0);
   EXPECT_FALSE(badge.activeSelf());
+}
+
+TEST_F(SmallWidgets, TheConfirmButtonWaitsForSomeText) {
+  auto& send = Widget<engine::ui::Button>("Send", {500, 300});
+  auto& field = Widget<engine::ui::InputField>("Field", {500, 500}, {400, 60});
+  auto& label = ui_test::MakeRect("Text", field.rectTransform(), {0, 0}, {1, 1}, {0, 0});
+  field.SetTextComponent(label.gameObject().AddComponent<engine::ui::Text>());
+  field.gameObject().SetActive(false);
+  field.gameObject().AddComponent<UI::InputFieldHandler>()->confirmButton = &send;
+  field.gameObject().SetActive(true);
+  EXPECT_FALSE(send.interactable()) << "an empty field at once";
+
+  Tap({500, 500});
+  In().Text("Hi");
+  StepFrames(1);
+  EXPECT_TRUE(send.interactable());
+  for (int i = 0; i < 2; ++i) {
+    In().KeyDown(engine::KeyCode::Backspace);
+    StepFrames(1);
+    In().KeyUp(engine::KeyCode::Backspace);
+    StepFrames(1);
+  }
+  EXPECT_EQ(field.text(), "");
+  EXPECT_FALSE(send.interactable());
 }
 
 }  // namespace
