@@ -39,6 +39,8 @@ class AdsWrapper : public Tolvenex::Helpers::Singletons::SingletonBehaviour<AdsW
   void ResetInterstitialAllowTime();
   bool IsInterstitialAllowed() const;
   void SetIsInterstitialAllowed(bool value) { isInterstitialAllowed_ = value; }
+  /// The policy switch alone, without the cooldown and the loaded advert.
+  bool IsInterstitialPolicyAllowed() const { return isInterstitialAllowed_; }
   bool IsRewardedVideoAvailable() const;
   static int32_t RewardedVideoImpressionTime();
   static void SetRewardedVideoImpressionTime(int32_t value);

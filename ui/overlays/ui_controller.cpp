@@ -1,7 +1,20 @@
 #include "ui/overlays/ui_controller.h"
 
+#include <string>
+
+#include "engine/math/vector3.h"
+#include "foundation/events/extensions_event.h"
+#include "foundation/sync_time.h"
 #include "gameplay/boosts/boosts_controller.h"
+#include "gameplay/controller_steps.h"
+#include "gameplay/income/income_controller.h"
+#include "gameplay/shop/shop_controller.h"
+#include "gameplay/world/building.h"
+#include "gameplay/world/building_finalization.h"
+#include "gameplay/world/gameplay_controller.h"
+#include "gameplay/world/obscure_controller.h"
 #include "services/ads/ads_wrapper.h"
+#include "services/analytics/analytics.h"
 #include "ui/hud/swarm.h"
 #include "ui/overlays/modals/message_modal.h"
 #include "ui/overlays/modals/modals.h"
@@ -10,9 +23,129 @@ ENGINE_REGISTER_TYPE(UI::UIController, "UI.UIController")
 
 namespace UI {
 
+namespace {
+
+using Tolvenex::Helpers::Extensions::ExtensionsEvent;
+
+void InitUIController(Gameplay::GameplayController& gameplay) {
+  if (UIController* controller = UIController::IsInstanced() ? UIController::Instance() : nullptr)
+    controller->Init(&gameplay, Gameplay::IncomeController::Instance(), Data::Progress::Instance());
+}
+
+const Gameplay::ControllerSteps::Registrar kUIController({8, "UIController", InitUIController});
+
+std::string ErrorName(Data::Progress::ErrorType error) {
+  switch (error) {
+    case Data::Progress::ErrorType::DiskFull:
+      return "DiskFull";
+    case Data::Progress::ErrorType::NewerVersion:
+      return "NewerVersion";
+    case Data::Progress::ErrorType::Unknown:
+      break;
+  }
+  return "Unknown";
+}
+
+}  // namespace
+
 void UIController::Awake() {
   SingletonBehaviour<UIController>::Awake();
   ConnectHooks();
+}
+
+void UIController::Start() {
+  SetShowAfterInitObjects(false);
+}
+
+void UIController::Init(Gameplay::GameplayController* gameplay, Gameplay::IncomeController* income,
+                        Data::Progress* progress) {
+  (void)income;
+  // The bonus windows and the channel promotion join here, before the finale.
+  ConnectBuildingFinalization(gameplay);
+  // The conflict window joins here.
+  ConnectObscureToggle();
+  if (gameplay)
+    gameplay->OnInitialized().AddListener(*this, [this] { SetShowAfterInitObjects(true); });
+  if (progress) {
+    progress->OnError.AddListener(
+        *this, [this](Data::Progress::ErrorType error) { ShowWarningModal(error); });
+    ExtensionsEvent::AddListener<const Data::Progress::Boosts&>(
+        &progress->OnTemporalBoostsChanged, *this,
+        [this](const Data::Progress::Boosts& boosts) { OnTemporalBoostsChanged(boosts); },
+        progress->TemporalBoosts());
+  }
+  // The tutorial starts here.
+  if (progress)
+    progress->OnNewBuildingOwned.AddListener(*this,
+                                             [this](const std::string&) { UpdateAdsPolitics(); });
+  if (Utils::AdsWrapper* ads = Utils::AdsWrapper::Instance())
+    ads->OnRewardedVideoSuccess.AddListener(*this, [this] { UpdateAdsPolitics(); });
+  if (Gameplay::ShopController* shop = Gameplay::ShopController::Instance())
+    shop->OnPurchased.AddListener(
+        *this, [this](const Gameplay::ShopController::ProductEntity&) { UpdateAdsPolitics(); });
+  UpdateAdsPolitics();
+}
+
+void UIController::ConnectBuildingFinalization(Gameplay::GameplayController* gameplay) {
+  Gameplay::Building::OnComplete.AddListener(
+      *this, [this](Gameplay::Building* building) { ShowBuildingFinalization(building); });
+  Gameplay::Building* current = gameplay ? gameplay->CurrentBuilding() : nullptr;
+  if (current && current->IsComplete()) ShowBuildingFinalization(current);
+}
+
+void UIController::ConnectObscureToggle() {
+  engine::ui::Toggle* toggle = obscureToggle.Get();
+  if (!toggle) return;
+  const engine::Ref<engine::ui::Toggle> held(toggle);
+  if (Gameplay::ObscureController* obscure = Gameplay::ObscureController::Instance())
+    obscure->OnLookThroughChanged.AddListener(*this, [held](bool value) {
+      if (engine::ui::Toggle* shown = held.Get()) shown->SetIsOn(value);
+    });
+  // Through both values, so the toggle's look follows whatever state it started in.
+  const bool lookThrough = Gameplay::ObscureController::LookThrough();
+  toggle->SetIsOn(!lookThrough);
+  toggle->SetIsOn(lookThrough);
+  toggle->onValueChanged().AddListener(*this, [this](bool value) { SetObscureLookThrough(value); });
+}
+
+void UIController::UpdateAdsPolitics() {
+  Utils::AdsWrapper* ads = Utils::AdsWrapper::Instance();
+  if (!ads) return;
+  const Data::Progress* progress = Data::Progress::Instance();
+  const size_t owned = progress ? progress->OwnedBuildings().size() : 0;
+  ads->SetIsInterstitialAllowed(owned >= static_cast<size_t>(minOwnedBuildingsForInterstitials) &&
+                                Utils::Analytics::IAPsCount() == 0 &&
+                                Utils::AdsWrapper::RewardedVideoStarveDuration() >=
+                                    rewardedVideoQuietDuration &&
+                                !isAdsFullyDisabled);
+}
+
+void UIController::ShowWarningModal(Data::Progress::ErrorType error) {
+  Modals::MessageModal::Show("Message_" + ErrorName(error));
+}
+
+void UIController::SetObscureLookThrough(bool value) {
+  if (Gameplay::ObscureController* obscure = Gameplay::ObscureController::Instance())
+    obscure->SetLookThrough(value);
+}
+
+void UIController::ShowBuildingFinalization(Gameplay::Building* building) {
+  if (Gameplay::BuildingFinalization* finale = Gameplay::BuildingFinalization::Instance())
+    finale->Init(building);
+}
+
+void UIController::SetShowAfterInitObjects(bool show) {
+  const engine::Vector3 scale = show ? engine::Vector3::one : engine::Vector3::zero;
+  for (const auto& object : showAfterInitObjects)
+    if (engine::Transform* shown = object.Get()) shown->localScale = scale;
+}
+
+void UIController::OnTemporalBoostsChanged(const Data::Progress::Boosts& boosts) {
+  const double now = Common::SyncTime::SyncedTime();
+  isAdsFullyDisabled = false;
+  for (const Data::Progress::TemporalBoostInfo& boost : boosts)
+    if (boost.type == Data::Boosts::BoostType::RemoveAds && boost.IsActive(now))
+      isAdsFullyDisabled = true;
 }
 
 Header* UIController::CurrentHeader() {

@@ -1,14 +1,32 @@
-// UIController: the game screen's interface root (scene-bound): holds the header and the
-// bottom menu's object, and connects the hooks through which the HUD and the gameplay reach
-// the overlays (the open-window test of the header, the header for the reward swarm, the
-// swarm for the boosts' rewards, the toast for the advert wrapper's messages).
+// UIController: the game screen's interface root (scene-bound). It holds the header and the
+// bottom menu's object, keeps `showAfterInitObjects` invisible until the game has started, and,
+// when the start-up calls Init, connects the game's events to the windows: offline income, a
+// new building, a completed building's finale, save errors, the obscure switch and the timed
+// boosts. It owns the interstitial policy (UpdateAdsPolitics). ConnectHooks installs the hooks
+// through which the HUD and the gameplay reach the overlays.
+//
+// Listeners on persistent objects (the progress, the building's static events) are added with
+// this controller as their owner, so a controller rebuilt with the game scene never finds its
+// predecessor's listeners still answering.
 #pragma once
 
+#include <vector>
+
+#include "data/progress/progress.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/transform.h"
 #include "engine/core/type_registration.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
 #include "foundation/singletons/singleton_behaviour.h"
 #include "ui/hud/header.h"
+
+namespace Gameplay {
+class Building;
+class GameplayController;
+class IncomeController;
+}  // namespace Gameplay
 
 namespace UI {
 
@@ -16,23 +34,52 @@ class UIController : public Tolvenex::Helpers::Singletons::SingletonBehaviour<UI
   ENGINE_TYPE(UIController, Tolvenex::Helpers::Singletons::SingletonBehaviour<UIController>)
 
  public:
+  /// Seconds since the last rewarded advert under which interstitials stay off.
+  static constexpr int32_t rewardedVideoQuietDuration = 86401;
+  static constexpr int32_t minOwnedBuildingsForInterstitials = 2;
+
+  engine::Ref<engine::ui::Toggle> obscureToggle;
   engine::Ref<Header> header;
   engine::Ref<engine::GameObject> menu;
+  std::vector<engine::Ref<engine::Transform>> showAfterInitObjects;
+  bool isAdsFullyDisabled = false;
 
   template <class V>
   void Fields(V& v) {
     engine::Behaviour::Fields(v);
+    v("obscureToggle", obscureToggle);
     v("header", header);
     v("menu", menu);
+    v("showAfterInitObjects", showAfterInitObjects);
   }
 
   bool Destroyable() const override { return true; }
   void Awake() override;
+  void Start() override;
+
+  /// The start-up wiring; called once per controller by the game scene's start-up.
+  void Init(Gameplay::GameplayController* gameplay, Gameplay::IncomeController* income,
+            Data::Progress* progress);
+  /// Whether the advert wrapper may show interstitials at all.
+  void UpdateAdsPolitics();
+  /// The toast "Message_<error>" (its title and body).
+  void ShowWarningModal(Data::Progress::ErrorType error);
+  void SetObscureLookThrough(bool value);
+  /// Starts the finale of a complete building.
+  void ShowBuildingFinalization(Gameplay::Building* building);
+  /// Local scale one (show) or zero (hide) on every object waiting for the start-up.
+  void SetShowAfterInitObjects(bool show);
+  /// Only records whether an advert-removal boost runs; the next UpdateAdsPolitics uses it.
+  void OnTemporalBoostsChanged(const Data::Progress::Boosts& boosts);
 
   /// The held controller's header, or null.
   static Header* CurrentHeader();
   /// Connects the hooks; idempotent.
   static void ConnectHooks();
+
+ private:
+  void ConnectBuildingFinalization(Gameplay::GameplayController* gameplay);
+  void ConnectObscureToggle();
 };
 
 }  // namespace UI
