@@ -13,6 +13,7 @@
 #include "engine/io/storage.h"
 #include "engine/web/web_service.h"
 #include "foundation/init/init_framework.h"
+#include "tests/support/http_server.h"
 
 namespace gameplay_test {
 
@@ -37,14 +38,14 @@ std::string Value(double base) {
 }  // namespace
 
 EconomyContent::EconomyContent()
-    : server_([this](httplib::Server& s) {
+    : server_(std::make_unique<testing_support::HttpServer>([this](httplib::Server& s) {
         s.Get(std::string(Common::SyncTime::urlTimeStamp),
               [this](const httplib::Request&, httplib::Response& r) {
                 std::lock_guard lock(mutex_);
                 r.status = status_;
                 r.set_content(reply_, "text/plain");
               });
-      }) {
+      })) {
   Write("Data/Elements", R"({"type": "Data.Elements"})");
   Write("Data/Elements/Stone", R"({"type": "Data.Element"})");
   Write("Data/Elements/Wood", R"({"type": "Data.Element"})");
@@ -124,7 +125,7 @@ void EconomyContent::Start(bool localSaves) {
   StepFrames(1, 0.0);
   Common::SyncTime::syncTimeDelta = 0.0;
   clock_ = engine::GameObject::Create("SyncTime").AddComponent<Common::SyncTime>();
-  clock_->timeServiceHost = "http://127.0.0.1:" + std::to_string(server_.Port());
+  clock_->timeServiceHost = "http://127.0.0.1:" + std::to_string(server_->Port());
   clock_->requestTimeout = 2;
   clock_->gameObject().SetActive(false);
   Data::Balance::Instance();
@@ -149,10 +150,10 @@ void EconomyContent::SyncClock(bool ok) {
     status_ = ok ? 200 : 503;
   }
   clock_->gameObject().SetActive(true);
-  const std::size_t before = server_.RequestCount();
+  const std::size_t before = server_->RequestCount();
   clock_->Sync();
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (server_.RequestCount() == before || engine::Web()->InFlight() > 0) {
+  while (server_->RequestCount() == before || engine::Web()->InFlight() > 0) {
     if (std::chrono::steady_clock::now() >= end) break;
     Engine().Step(0.0);
     engine::Web()->Wait(5);

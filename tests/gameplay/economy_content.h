@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,9 +25,14 @@
 #include "engine/platform/desktop/local_product_store.h"
 #include "foundation/sync_time.h"
 #include "tests/support/engine_fixture.h"
-#include "tests/support/http_server.h"
 #include "tests/support/temp_dir.h"
 
+namespace testing_support {
+class HttpServer;
+}
+
+// The time server stays out of this header: its HTTP library's OpenSSL declares a global UI,
+// which the interface's namespace cannot sit beside.
 namespace gameplay_test {
 
 class EconomyContent : public testing_support::EngineFixture {
@@ -62,7 +68,7 @@ class EconomyContent : public testing_support::EngineFixture {
   std::mutex mutex_;
   std::string reply_ = "0";
   int status_ = 200;
-  testing_support::HttpServer server_;
+  std::unique_ptr<testing_support::HttpServer> server_;
 };
 
 }  // namespace gameplay_test
