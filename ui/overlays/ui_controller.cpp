@@ -15,6 +15,8 @@
 #include "gameplay/world/obscure_controller.h"
 #include "services/ads/ads_wrapper.h"
 #include "services/analytics/analytics.h"
+#include "ui/hud/boosts/shop_boost_button.h"
+#include "ui/hud/menu/menu.h"
 #include "ui/hud/swarm.h"
 #include "ui/overlays/modals/message_modal.h"
 #include "ui/overlays/modals/modals.h"
@@ -155,6 +157,12 @@ Header* UIController::CurrentHeader() {
 void UIController::ConnectHooks() {
   Swarm::GetHeader = &UIController::CurrentHeader;
   Header::IsModalOpen = [] { return Modals::Modals::Count() > 0; };
+  Header::SelectShopTab = [] {
+    engine::GameObject* menu = IsInstanced() ? Instance()->menu.Get() : nullptr;
+    if (auto* bottom = menu ? menu->GetComponent<Menu::Menu>() : nullptr)
+      bottom->SelectTab(Menu::TabType::Shop);
+  };
+  Boosts::ShopBoostButton::ShowHardNotEnough = [] { Modals::MessageModal::ShowHardNotEnough(); };
   Utils::AdsWrapper::ShowMessage = [](const std::string& messageId) {
     Modals::MessageModal::Show(messageId);
   };

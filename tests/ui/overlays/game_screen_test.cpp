@@ -1,5 +1,6 @@
 // Screenshots of the game screen drawn offscreen: the loading screen, the header after the
-// start-up, a toast. Set TOWER_SCREENSHOT_DIR to keep the pictures.
+// start-up, a toast, the boosts panel and the menu's shop tab minimised, at its default size and
+// tall. Set TOWER_SCREENSHOT_DIR to keep the pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,12 +9,15 @@
 #include <string>
 
 #include "engine/image/png_file.h"
+#include "engine/input/input.h"
 #include "engine/render/offscreen_renderer.h"
 #include "foundation/init/init_framework.h"
 #include "gameplay/world/building.h"
 #include "gameplay/world/gameplay_controller.h"
 #include "tests/gameplay/game_on_services.h"
+#include "tests/support/rect_centre.h"
 #include "ui/hud/loading.h"
+#include "ui/hud/menu/menu.h"
 #include "ui/overlays/modals/message_modal.h"
 
 namespace ui_overlays_test {
@@ -48,6 +52,15 @@ class GameScreen : public gameplay_test::GameOnServices {
       for (int x = static_cast<int>(x0 * image.width()); x < x1 * image.width(); ++x, ++total)
         hits += holds(image.At(x, y)) ? 1 : 0;
     return total > 0 ? static_cast<double>(hits) / total : 0.0;
+  }
+  bool BootAndOpen() {
+    return Boot([&] {
+      if (!Open()) return true;
+      auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
+      UI::Loading* screen = UI::Loading::Kept();
+      return controller && Common::InitFramework::IsInitialized(*controller) && screen &&
+             !screen->gameObject().activeSelf();
+    });
   }
   std::unique_ptr<engine::OffscreenRenderer> offscreen_;
 };
@@ -89,6 +102,46 @@ TEST_F(GameScreen, TheLoadingScreenTheHeaderAfterStartUpAndAToast) {
   // The toast's panel (dark violet) across the upper middle.
   const auto violet = [](const Rgba8& p) { return p.b > p.g + 10 && p.r < 90 && p.g < 80; };
   EXPECT_GT(Share(toast, 0.15, 0.2, 0.85, 0.26, violet), 0.3);
+}
+
+TEST_F(GameScreen, TheBoostsPanelAndTheShopTabMinimisedAtItsDefaultSizeAndTall) {
+  ASSERT_TRUE(BootAndOpen());
+  ASSERT_TRUE(offscreen_);
+  StepFrames(60);
+  const Image panel = Draw("BoostsPanel");
+  // Three cream buttons down the right edge under the header.
+  const auto cream = [](const Rgba8& p) { return p.r > 235 && p.g > 225 && p.b > 200; };
+  for (double top : {0.185, 0.285, 0.385})
+    EXPECT_GT(Share(panel, 0.89, top, 0.93, top + 0.02, cream) +
+                  Share(panel, 0.84, top + 0.03, 0.86, top + 0.05, cream),
+              0.2)
+        << top;
+
+  engine::GameObject* tab = Engine().scenes().FindByPath("/UI/Menu/Tabs/Shop");
+  ASSERT_NE(tab, nullptr);
+  const engine::Vector2 at =
+      testing_support::RectCentre(*tab->GetComponent<engine::ui::RectTransform>());
+  engine::Input::State()->PointerDown(0, at);
+  StepFrames(1);
+  engine::Input::State()->PointerUp(0, at);
+  StepFrames(60);
+  const Image shop = Draw("ShopTab");
+  // The products' green price buttons down the right of the panel.
+  const auto green = [](const Rgba8& p) { return p.g > 150 && p.r < 130 && p.b < 120; };
+  EXPECT_GT(Share(shop, 0.65, 0.6, 0.98, 1.0, green), 0.03);
+
+  auto* menu = Engine().scenes().FindObjectOfType<UI::Menu::Menu>();
+  ASSERT_NE(menu, nullptr);
+  menu->ResizeController()->SetPresetIndex(0, false);
+  StepFrames(30);
+  const Image minimised = Draw("ShopMinimised");
+  const auto sky = [](const Rgba8& p) { return p.b > p.r + 40 && p.b > p.g; };
+  EXPECT_GT(Share(minimised, 0, 0.45, 0.6, 0.5, sky), 0.5) << "the sky above the low panel";
+  menu->ResizeController()->SetPresetIndex(2, false);
+  StepFrames(30);
+  const Image tall = Draw("ShopTall");
+  EXPECT_LT(Share(tall, 0, 0.45, 0.6, 0.5, sky), 0.1) << "the tall panel covers the sky";
+  EXPECT_GT(Share(tall, 0.65, 0.3, 0.98, 1.0, green), 0.03);
 }
 
 }  // namespace

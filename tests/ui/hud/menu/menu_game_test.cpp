@@ -54,10 +54,10 @@ TEST_F(MenuInGame, HoldingTheFirstBuyButtonBuysCottageStepsThatARestartKeeps) {
   Data::Progress& progress = *Data::Progress::Instance();
   // The selected tab is wide, the other as narrow as the strip is high.
   const auto& tabs = GetMenu()->Tabs();
-  ASSERT_EQ(tabs.size(), 2u);
+  ASSERT_GE(tabs.size(), 2u);
   EXPECT_EQ(GetMenu()->SelectedTab(), tabs[0].Get());
   EXPECT_GT(tabs[0]->Rect()->anchorMax().x - tabs[0]->Rect()->anchorMin().x, 0.7f);
-  EXPECT_NEAR(tabs[1]->Rect()->anchorMax().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(tabs.back()->Rect()->anchorMax().x, 1.0f, 1e-4f);
   MenuBodyRowElement* row = Elements()->Rows().front().Get();
   ASSERT_NE(row, nullptr);
   Gameplay::Building* cottage = row->CurrentBuilding();
