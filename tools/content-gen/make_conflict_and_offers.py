@@ -1,0 +1,399 @@
+#!/usr/bin/env python3
+"""Writes the progress-conflict, gem shop and special-offer windows (content/resources/UI/Modals,
+UI/Offers), the shared clips that open and close a window (Animations/UI/ModalShow and
+WindowHide), and the game scene's offer buttons with their reminders ("/UI/Offers" in
+content/scenes/Game.json). Texts are translation keys; run from the repository root."""
+
+import json
+import pathlib
+
+PANEL = {"asset": "Sprites/UI/RoundedPanel"}
+PILL = {"asset": "Sprites/UI/Pill"}
+RING = {"asset": "Sprites/UI/Ring"}
+CREAM = {"r": 0.98, "g": 0.95, "b": 0.88, "a": 1}
+PAPER = {"r": 1, "g": 0.99, "b": 0.96, "a": 1}
+INK = {"r": 0.22, "g": 0.2, "b": 0.26, "a": 1}
+MINOR = {"r": 0.5, "g": 0.47, "b": 0.45, "a": 1}
+WHITE = {"r": 1, "g": 1, "b": 1, "a": 1}
+GREEN = {"r": 0.3, "g": 0.69, "b": 0.31, "a": 1}
+BLUE = {"r": 0.2, "g": 0.52, "b": 0.95, "a": 1}
+PURPLE = {"r": 0.56, "g": 0.33, "b": 0.86, "a": 1}
+GREY = {"r": 0.62, "g": 0.6, "b": 0.57, "a": 1}
+GOLD = {"r": 1, "g": 0.76, "b": 0.1, "a": 1}
+INCOME = {"r": 0.3, "g": 0.55, "b": 0.25, "a": 1}
+DIM = {"r": 0.08, "g": 0.1, "b": 0.16, "a": 0.72}
+CLEAR = {"r": 1, "g": 1, "b": 1, "a": 0}
+
+MIDDLE, LEFT, RIGHT, TOP = 4, 3, 5, 1
+
+
+def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "Engine.UI.RectTransform",
+            "anchorMin": {"x": anchor_min[0], "y": anchor_min[1]},
+            "anchorMax": {"x": anchor_max[0], "y": anchor_max[1]},
+            "anchoredPosition": {"x": pos[0], "y": pos[1]},
+            "sizeDelta": {"x": size[0], "y": size[1]},
+            "pivot": {"x": pivot[0], "y": pivot[1]}}
+
+
+def fill(inset=0):
+    return rect((0, 0), (1, 1), (0, 0), (-2 * inset, -2 * inset))
+
+
+def at(anchor, pos, size, pivot=None):
+    return rect(anchor, anchor, pos, size, pivot or anchor)
+
+
+def node(name, transform, *components, children=(), active=True):
+    tree = {"name": name, "components": [transform] + list(components),
+            "children": list(children)}
+    if not active:
+        tree["active"] = False
+    return tree
+
+
+def image(color, sprite=None, sliced=False, raycast=False, preserve=False):
+    component = {"type": "Engine.UI.Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        component["sprite"] = sprite
+    if sliced:
+        component.update({"imageType": 1, "pixelsPerUnitMultiplier": 0.5})
+    if preserve:
+        component["preserveAspect"] = True
+    return component
+
+
+def label(size, color, align=MIDDLE, bold=False, content="", fit=False):
+    component = {"type": "Engine.UI.Text", "text": content, "fontSize": size, "color": color,
+                 "alignment": align, "raycastTarget": False, "fontStyle": 1 if bold else 0}
+    if fit:
+        component.update({"resizeTextForBestFit": True, "resizeTextMinSize": size // 2,
+                          "resizeTextMaxSize": size})
+    return component
+
+
+def localized(key, letters=0):
+    return {"type": "Tolvenex.LocalizeText", "Id": key, "letters": letters}
+
+
+def text(name, transform, size, color, key=None, align=MIDDLE, bold=False, fit=False,
+         letters=0, content=""):
+    components = [label(size, color, align, bold, content, fit)]
+    if key is not None:
+        components.append(localized(key, letters))
+    return node(name, transform, *components)
+
+
+def icon(name, transform, sprite, color=WHITE):
+    return node(name, transform, image(color, {"asset": sprite}, preserve=True))
+
+
+def shadow(distance=-6, alpha=0.25):
+    return {"type": "Engine.UI.Shadow", "effectColor": {"r": 0, "g": 0, "b": 0, "a": alpha},
+            "effectDistance": {"x": 0, "y": distance}}
+
+
+def button(name, transform, color, children=(), on_click=None, active=True):
+    click = {"type": "Engine.UI.Button", "targetGraphic": {"ref": "."}}
+    if on_click:
+        click["onClick"] = [{"target": {"ref": on_click[0]}, "method": on_click[1]}]
+    return node(name, transform, image(color, PANEL, sliced=True, raycast=True), click, shadow(),
+                children=children, active=active)
+
+
+def close_button(target):
+    return node("Close", at((1, 1), (-26, -26), (104, 104), (1, 1)),
+                image({"r": 0.86, "g": 0.4, "b": 0.36, "a": 1}, RING, raycast=True),
+                {"type": "Engine.UI.Button", "targetGraphic": {"ref": "."},
+                 "onClick": [{"target": {"ref": target}, "method": "Hide"}]},
+                shadow(-4),
+                children=[icon("Icon", fill(22), "Sprites/UI/Chrome/Close")])
+
+
+def window(name, behaviour, panel_size, panel_children, tint=CREAM):
+    """A window canvas: a dim backdrop that takes the touches beside the panel, and the panel,
+    which the clips scale in and out."""
+    panel = node("Panel", at((0.5, 0.5), (0, 0), panel_size),
+                 image(tint, PANEL, sliced=True, raycast=True), shadow(-12, 0.3),
+                 children=panel_children)
+    return {"name": name,
+            "components": [fill(),
+                           {"type": "Engine.UI.Canvas", "sortingOrder": 1000},
+                           {"type": "Engine.UI.CanvasScaler", "uiScaleMode": 1,
+                            "referenceResolution": {"x": 1080, "y": 1920},
+                            "matchWidthOrHeight": 0.5},
+                           {"type": "Engine.UI.GraphicRaycaster"},
+                           {"type": "Engine.UI.CanvasGroup"},
+                           {"type": "Engine.Animation", "playAutomatically": False,
+                            "animations": [{"asset": "Animations/UI/ModalShow"},
+                                           {"asset": "Animations/UI/ModalHide"}]},
+                           behaviour],
+            "children": [node("Dim", fill(), image(DIM, raycast=True)), panel]}
+
+
+def title(key, top=-56, height=100, size=64):
+    return text("Title", rect((0, 1), (1, 1), (0, top), (-260, height), (0.5, 1)), size, INK, key,
+                bold=True, fit=True)
+
+
+def hidden(tree):
+    tree["active"] = False
+    return tree
+
+
+# --- Progress-conflict window ------------------------------------------------------------
+
+def progress_variant():
+    """One copy of the saved game: source title, last building, buildings, gems, date and the
+    button that keeps it. The window holds two; more are made from this template."""
+    top = (0.5, 1)
+    return {
+        "name": "ProgressVariant",
+        "components": [
+            rect((0, 0), (1, 1)),
+            image(PAPER, PANEL, sliced=True),
+            shadow(-6, 0.18),
+            {"type": "Engine.UI.LayoutElement", "flexibleWidth": 1, "flexibleHeight": 1},
+            {"type": "UI.Modals.ProgressVariant",
+             "titleBackground": {"ref": "TitleBack"},
+             "title": {"ref": "TitleBack/Title"},
+             "lastBuildingIcon": {"ref": "IconBack/Icon"},
+             "buildingsAmount": {"ref": "Buildings"},
+             "hardAmount": {"ref": "Hard/Amount"},
+             "date": {"ref": "Date"},
+             "chooseButton": {"ref": "Choose"},
+             "chooseButtonLabel": {"ref": "Choose/Label"},
+             "colorTitleLocal": BLUE,
+             "colorTitleRemote": PURPLE},
+        ],
+        "children": [
+            node("TitleBack", rect((0, 1), (1, 1), (0, -16), (-32, 104), (0.5, 1)),
+                 image(BLUE, PANEL, sliced=True),
+                 children=[text("Title", fill(10), 46, WHITE, "ProgressConflict_Local", bold=True,
+                                fit=True)]),
+            node("IconBack", at(top, (0, -150), (250, 250)),
+                 image({"r": 0.93, "g": 0.89, "b": 0.8, "a": 1}, RING),
+                 children=[icon("Icon", fill(36), "Sprites/Buildings/Cottage")]),
+            text("Buildings", rect((0, 1), (1, 1), (0, -430), (-40, 70), (0.5, 1)), 42, INK,
+                 "ProgressConflict_Buildings", fit=True),
+            node("Hard", at(top, (0, -510), (300, 70)),
+                 children=[icon("Icon", at((0, 0.5), (0, 0), (64, 64)), "Sprites/UI/Icons/Gem"),
+                           text("Amount", rect((0, 0), (1, 1), (40, 0), (-80, 0)), 46, PURPLE,
+                                content="0", bold=True)]),
+            text("Date", rect((0, 1), (1, 1), (0, -590), (-40, 130), (0.5, 1)), 34, MINOR,
+                 "ProgressConflict_Date"),
+            button("Choose", rect((0, 0), (1, 0), (0, 28), (-56, 124), (0.5, 0)), GREEN,
+                   children=[text("Label", fill(12), 44, WHITE, "ProgressConflict_Button_Local",
+                                  bold=True, fit=True)]),
+        ],
+    }
+
+
+def progress_conflict_modal():
+    variants = node("Variants", rect((0, 0), (1, 1), (0, -110), (-60, -300)),
+                    {"type": "Engine.UI.HorizontalLayoutGroup", "spacing": 28,
+                     "childForceExpandWidth": True, "childForceExpandHeight": True,
+                     "childControlWidth": True, "childControlHeight": True},
+                    children=[progress_variant(), progress_variant()])
+    panel = [title("ProgressConflict_Title"),
+             text("Hint", rect((0, 1), (1, 1), (0, -160), (-120, 90), (0.5, 1)), 38, MINOR,
+                  "ProgressConflict_Hint", fit=True),
+             variants]
+    return window("ProgressConflictModal",
+                  {"type": "UI.Modals.ProgressConflictModal",
+                   "variantsPlace": {"ref": "Panel/Variants"},
+                   "variantTemplate": {"asset": "UI/Modals/ProgressVariant"}},
+                  (1000, 1300), panel)
+
+
+# --- Offer windows -----------------------------------------------------------------------
+
+def offer_line():
+    """One boost of an offer: its icon, its title and, for offline income, the bank time."""
+    return {
+        "name": "OfferLine",
+        "components": [
+            rect((0, 1), (1, 1), (0, 0), (0, 120)),
+            image(PAPER, PANEL, sliced=True),
+            {"type": "Engine.UI.LayoutElement", "preferredHeight": 120, "minHeight": 120},
+            {"type": "UI.SpecialOffers.OfferContent",
+             "icon": {"ref": "Icon"},
+             "currentState": {"ref": "State"},
+             "bonusHint": {"ref": "Title"}},
+        ],
+        "children": [
+            icon("Icon", at((0, 0.5), (24, 0), (96, 96), (0, 0.5)), "Sprites/Boosts/HardPack"),
+            text("Title", rect((0, 0), (1, 1), (40, 0), (-200, -16)), 42, INK, bold=True,
+                 align=LEFT, fit=True),
+            text("State", rect((1, 0), (1, 1), (-24, 0), (220, -16), (1, 0.5)), 36, INCOME,
+                 "Offer_State", align=RIGHT, fit=True),
+        ],
+    }
+
+
+def offer_window(name, product, art, title_key, hint_key, extra=(), visibility=None):
+    """A special offer: icon, boost lines, price button; a thank-you once it was bought."""
+    offer = {"type": "UI.SpecialOffers.SpecialOffer",
+             "productId": product,
+             "lineTemplate": {"asset": "UI/Offers/OfferLine"},
+             "icon": {"ref": "Art/Icon"},
+             "container": {"ref": "Lines"},
+             "shopButton": {"ref": "Buy"},
+             "onAvaliableObjects": [{"ref": "Buy"}, {"ref": "Hint"}],
+             "onNotAvaliableObject": [{"ref": "Bought"}]}
+    panel = [
+        title(title_key),
+        node("Art", at((0.5, 1), (0, -170), (300, 300), (0.5, 1)),
+             image({"r": 1, "g": 0.9, "b": 0.62, "a": 1}, RING),
+             children=[icon("Icon", fill(44), art)]),
+        text("Hint", rect((0, 1), (1, 1), (0, -490), (-120, 80), (0.5, 1)), 38, MINOR, hint_key,
+             fit=True),
+        node("Lines", rect((0, 0), (1, 1), (0, 60), (-100, -770), (0.5, 0.5)),
+             {"type": "Engine.UI.VerticalLayoutGroup", "spacing": 18,
+              "childForceExpandWidth": True, "childForceExpandHeight": False,
+              "childControlWidth": True, "childControlHeight": True}),
+        *extra,
+        button("Buy", rect((0.5, 0), (0.5, 0), (0, 48), (520, 140), (0.5, 0)), GREEN,
+               children=[text("Price", fill(14), 56, WHITE, bold=True, content="$4.99",
+                              fit=True)]),
+        text("Bought", rect((0, 0), (1, 0), (0, 60), (-100, 120), (0.5, 0)), 48, GREEN,
+             "Offer_Bought", bold=True, fit=True),
+        close_button("/" + name),
+    ]
+    components = {"type": "UI.Modals.SpecialOfferModal", "buyButton": {"ref": "Panel/Buy"}}
+    tree = window(name, components, (960, 1500), panel, tint=CREAM)
+    # The offer's view lives on the panel, beside the window.
+    panel_node = tree["children"][1]
+    panel_node["components"].append(offer)
+    if visibility:
+        panel_node["components"].append(visibility)
+    return tree
+
+
+def time_machine_offer():
+    # While the offline bank is full, the window says what the offer would earn at once.
+    extra = [
+        node("Benefits", rect((0, 0), (1, 0), (0, 210), (-100, 110), (0.5, 0)),
+             image({"r": 1, "g": 0.95, "b": 0.8, "a": 1}, PANEL, sliced=True),
+             children=[
+                 icon("Coin", at((0, 0.5), (24, 0), (72, 72), (0, 0.5)), "Sprites/UI/Icons/Coin"),
+                 hidden(text("Full", rect((0, 0), (1, 1), (10, 0), (-240, 0)), 36, INK,
+                             "Offer_TimeMachine_BankFull", align=LEFT, fit=True)),
+                 text("Soon", rect((0, 0), (1, 1), (10, 0), (-240, 0)), 36, INK,
+                      "Offer_TimeMachine_Earn", align=LEFT, fit=True),
+                 text("Amount", rect((1, 0), (1, 1), (-24, 0), (260, 0), (1, 0.5)), 46,
+                      INCOME, bold=True, content="0", align=RIGHT, fit=True),
+             ]),
+    ]
+    visibility = {"type": "UI.SpecialOffers.SpecialOfferElementsVisability",
+                  "productId": "idletower.timemachine",
+                  "defaultPreset": [{"object": {"ref": "Benefits/Full"}, "IsActive": False},
+                                    {"object": {"ref": "Benefits/Soon"}, "IsActive": True},
+                                    {"object": {"ref": "Benefits"}, "IsActive": True}],
+                  "activeOfferPreset": [{"object": {"ref": "Benefits/Full"}, "IsActive": True},
+                                        {"object": {"ref": "Benefits/Soon"}, "IsActive": False},
+                                        {"object": {"ref": "Benefits"}, "IsActive": True}],
+                  "purchasedOfferPreset": [{"object": {"ref": "Benefits"}, "IsActive": False}],
+                  "offerBenefits": {"ref": "Benefits/Amount"}}
+    return offer_window("TimeMachineOffer", "idletower.timemachine", "Sprites/Boosts/TimeMachine",
+                        "Offer_TimeMachine_Title", "Offer_TimeMachine_Hint", extra, visibility)
+
+
+def starter_offer():
+    return offer_window("SpecialOfferModal", "idletower.starter", "Sprites/Boosts/IncomeRate",
+                        "Offer_Starter_Title", "Offer_Starter_Hint")
+
+
+# --- Gem shop window ---------------------------------------------------------------------
+
+def shop_modal():
+    panel = [
+        title("Shop_Title"),
+        icon("Gem", at((0, 1), (50, -50), (110, 110), (0, 1)), "Sprites/UI/Icons/Gem"),
+        node("Content", rect((0, 0), (1, 1), (0, -60), (-80, -260)),
+             {"type": "Engine.UI.VerticalLayoutGroup", "spacing": 22,
+              "childForceExpandWidth": True, "childForceExpandHeight": False,
+              "childControlWidth": True, "childControlHeight": True}),
+        close_button("/ShopModal"),
+    ]
+    return window("ShopModal", {"type": "UI.Modals.ShopModal"}, (960, 1400), panel)
+
+
+# --- The game screen's offer buttons -----------------------------------------------------
+
+def offer_button(name, product, art, caption):
+    return node(name, rect((0, 1), (0, 1), (0, 0), (176, 196), (0, 1)),
+                {"type": "Engine.UI.LayoutElement", "preferredWidth": 176,
+                 "preferredHeight": 196},
+                image({"r": 1, "g": 0.84, "b": 0.36, "a": 1}, RING, raycast=True),
+                {"type": "Engine.UI.Button", "targetGraphic": {"ref": "."}},
+                shadow(-6, 0.3),
+                {"type": "UI.SpecialOffers.GameplayOfferButton", "productId": product,
+                 "button": {"ref": "."}},
+                children=[
+                    icon("Icon", rect((0, 0), (1, 1), (0, 12), (-44, -68)), art),
+                    node("Badge", rect((0, 0), (1, 0), (0, 0), (-8, 58), (0.5, 0)),
+                         image({"r": 0.9, "g": 0.26, "b": 0.3, "a": 1}, PILL, sliced=True),
+                         children=[text("Label", fill(4), 32, WHITE, caption, bold=True,
+                                        fit=True, letters=1)]),
+                ])
+
+
+def reminder(name, kind, interval, target):
+    return node(name, rect((0, 0), (0, 0)),
+                {"type": "UI.SpecialOffers.OfferReminder", "interval": interval,
+                 "reminderType": kind,
+                 "onRemind": [{"target": {"ref": target}, "method": "OpenModal"}]})
+
+
+def offers():
+    """The offer buttons at the screen's left edge, under the header; each shows only while its
+    product is promoted. The reminders bring an offer back: the time machine after the offline
+    bonus window closes, the starter pack every hour of play."""
+    return node("Offers", rect((0, 1), (0, 1), (24, -360), (180, 430), (0, 1)),
+                {"type": "Engine.UI.VerticalLayoutGroup", "spacing": 24,
+                 "childForceExpandWidth": False, "childForceExpandHeight": False,
+                 "childControlWidth": False, "childControlHeight": False},
+                children=[
+                    offer_button("Starter", "idletower.starter", "Sprites/Boosts/IncomeRate",
+                                 "Offer_Button"),
+                    offer_button("TimeMachine", "idletower.timemachine",
+                                 "Sprites/Boosts/TimeMachine", "Offer_Button"),
+                    reminder("OfferReminder", 2, 3600, "../TimeMachine"),
+                    reminder("StarterReminder", 1, 3600, "../Starter"),
+                ])
+
+
+def place_in_game_scene(tree):
+    path = pathlib.Path("content/scenes/Game.json")
+    scene = json.loads(path.read_text())
+    ui = next(o for o in scene["objects"] if o["name"] == "UI")
+    children = ui["children"]
+    names = [c["name"] for c in children]
+    if "Offers" in names:
+        children[names.index("Offers")] = tree
+    else:
+        # Above the game view and the header, below the menu and the overlays.
+        children.insert(names.index("Menu"), tree)
+    path.write_text(json.dumps(scene, indent=1, ensure_ascii=False) + "\n")
+
+
+def write(path, tree):
+    path = pathlib.Path(path)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(tree, indent=1, ensure_ascii=False) + "\n")
+
+
+def main():
+    modals = pathlib.Path("content/resources/UI/Modals")
+    write(modals / "ProgressVariant.json", progress_variant())
+    write(modals / "ProgressConflictModal.json", progress_conflict_modal())
+    write(modals / "ShopModal.json", shop_modal())
+    write(modals / "SpecialOfferModal.json", starter_offer())
+    write("content/resources/UI/Offers/OfferLine.json", offer_line())
+    write("content/resources/UI/Offers/TimeMachineOffer.json", time_machine_offer())
+    place_in_game_scene(offers())
+
+
+if __name__ == "__main__":
+    main()
