@@ -20,6 +20,8 @@
 #include "ui/hud/swarm.h"
 #include "ui/overlays/modals/message_modal.h"
 #include "ui/overlays/modals/modals.h"
+#include "ui/overlays/modals/progress_conflict_modal.h"
+#include "ui/overlays/offers/gameplay_offer_button.h"
 
 ENGINE_REGISTER_TYPE(UI::UIController, "UI.UIController")
 
@@ -64,7 +66,13 @@ void UIController::Init(Gameplay::GameplayController* gameplay, Gameplay::Income
   (void)income;
   // The bonus windows and the channel promotion join here, before the finale.
   ConnectBuildingFinalization(gameplay);
-  // The conflict window joins here.
+  if (progress)
+    ExtensionsEvent::AddListener<const Modals::ProgressConflictModal::States&>(
+        &progress->OnStatesChanged, *this,
+        [](const Modals::ProgressConflictModal::States& states) {
+          Modals::ProgressConflictModal::ShowOrHide(states);
+        },
+        progress->States());
   ConnectObscureToggle();
   if (gameplay)
     gameplay->OnInitialized().AddListener(*this, [this] { SetShowAfterInitObjects(true); });
@@ -86,6 +94,11 @@ void UIController::Init(Gameplay::GameplayController* gameplay, Gameplay::Income
     shop->OnPurchased.AddListener(
         *this, [this](const Gameplay::ShopController::ProductEntity&) { UpdateAdsPolitics(); });
   UpdateAdsPolitics();
+  SpecialOffers::GameplayOfferButton::OnClicked.AddListener(
+      *this, [](SpecialOffers::GameplayOfferButton* button) {
+        if (button && button->AttachedProduct())
+          Utils::Analytics::OnOfferClicked.Invoke(button->AttachedProduct()->Id());
+      });
 }
 
 void UIController::ConnectBuildingFinalization(Gameplay::GameplayController* gameplay) {

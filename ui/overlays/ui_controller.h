@@ -1,9 +1,9 @@
 // UIController: the game screen's interface root (scene-bound). It holds the header and the
 // bottom menu's object, keeps `showAfterInitObjects` invisible until the game has started, and,
 // when the start-up calls Init, connects the game's events to the windows: offline income, a
-// new building, a completed building's finale, save errors, the obscure switch and the timed
-// boosts. It owns the interstitial policy (UpdateAdsPolitics). ConnectHooks installs the hooks
-// through which the HUD and the gameplay reach the overlays.
+// new building, a completed building's finale, save conflicts, save errors, the obscure switch
+// and the timed boosts. It owns the interstitial policy (UpdateAdsPolitics). ConnectHooks
+// installs the hooks through which the HUD and the gameplay reach the overlays.
 //
 // Listeners on persistent objects (the progress, the building's static events) are added with
 // this controller as their owner, so a controller rebuilt with the game scene never finds its
