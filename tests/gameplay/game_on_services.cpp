@@ -55,6 +55,7 @@ bool GameOnServices::Boot(const std::function<bool()>& ready) {
   engine::ProductStore::Install(Engine(),
                                 engine::LocalProductStore::FromContent(Engine(), data_.Path()));
   engine::Web()->SetCaFile(services_->CertificateFile());
+  if (beforeLoad_) beforeLoad_();
   if (!Engine().scenes().LoadBuildList() || !Engine().scenes().LoadScene(0)) return false;
   return Pump(ready);
 }

@@ -31,6 +31,8 @@ class GameOnServices : public testing_support::EngineFixture {
   /// the local services is slow under sanitizers).
   bool Pump(const std::function<bool()>& done) { return PlayUntil(done, 60.0, 20.0); }
 
+  /// Runs on the fresh engine before the first scene loads (stand-ins a test installs).
+  std::function<void()> beforeLoad_;
   std::atomic<int64_t> serverTime_{1'800'000'000};
   testing_support::TempDir state_;
   testing_support::TempDir content_;

@@ -18,6 +18,9 @@
 #include "ui/hud/boosts/shop_boost_button.h"
 #include "ui/hud/menu/menu.h"
 #include "ui/hud/swarm.h"
+#include "ui/overlays/modals/boost_modal.h"
+#include "ui/overlays/modals/boost_roulette_modal.h"
+#include "ui/overlays/modals/inapp_boost_purchase_result_modal.h"
 #include "ui/overlays/modals/message_modal.h"
 #include "ui/overlays/modals/modals.h"
 #include "ui/overlays/modals/progress_conflict_modal.h"
@@ -185,6 +188,18 @@ void UIController::ConnectHooks() {
           swarm->Spawn(pledge,
                        Swarm::Description(request.positionNormalized, std::nullopt, std::nullopt,
                                           std::nullopt, request.amount, request.big));
+      };
+  Gameplay::BoostsController::ShowBoostModal = [](Data::Boosts::Boost& boost,
+                                                  Common::Pledge cause) {
+    Modals::BoostModal::Show(boost, cause);
+  };
+  Gameplay::BoostsController::ShowRouletteModal = [](Data::Boosts::Roulette& roulette,
+                                                     Common::Pledge cause) {
+    Modals::BoostRouletteModal::Show(roulette, cause);
+  };
+  Gameplay::ShopController::ShowPurchaseResultModal =
+      [](const Gameplay::ShopController::ProductEntity& product, Data::Boosts::Boost& boost) {
+        Modals::InappBoostPurchaseResultModal::Show(product, boost);
       };
 }
 
