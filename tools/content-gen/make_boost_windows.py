@@ -119,7 +119,10 @@ def canvas(name, behaviour, panel, panel_size):
                        {"type": "Engine.UI.CanvasGroup"}, animation, behaviour],
                 [node("Dim", [fill(), {"type": "Engine.UI.Image",
                                        "color": {"r": 0.06, "g": 0.07, "b": 0.14, "a": 0.7}}]),
+                 # The window's controls go off with the panel's group while the dim still
+                 # holds the touches, so nothing reaches the game below a window held open.
                  node("Panel", [rect(size=panel_size), rounded(CREAM, 56),
+                                {"type": "Engine.UI.CanvasGroup"},
                                 {"type": "Engine.UI.Shadow", "effectColor": SHADOW,
                                  "effectDistance": {"x": 0, "y": -12}}], panel)])
 
@@ -180,7 +183,7 @@ def boost_window(name, behaviour_type, accent, passive=False, price=10):
         node("Buttons", [rect((0.5, 0), (0.5, 0), (0, 0), (0, 0), (0.5, 0))],
              offer_buttons(120, passive, price)),
     ]
-    behaviour = {"type": behaviour_type, "modalGroup": {"ref": "."}, "icon": {"ref": "Panel/Icon"},
+    behaviour = {"type": behaviour_type, "modalGroup": {"ref": "Panel"}, "icon": {"ref": "Panel/Icon"},
                  "title": {"ref": "Panel/Ribbon/Title"}, "body": {"ref": "Panel/Body"},
                  "hint": {"ref": "Panel/Hint"}}
     behaviour.update(offer_fields(price))
@@ -213,7 +216,7 @@ def roulette_window(price=10):
         node("Buttons", [rect((0.5, 0), (0.5, 0), (0, 0), (0, 0), (0.5, 0))],
              offer_buttons(120, False, price, "BoostRouletteModal_Spin")),
     ]
-    behaviour = {"type": "UI.Modals.BoostRouletteModal", "modalGroup": {"ref": "."},
+    behaviour = {"type": "UI.Modals.BoostRouletteModal", "modalGroup": {"ref": "Panel"},
                  "title": {"ref": "Panel/Ribbon/Title"},
                  "prizesPlace": {"ref": "Panel/WheelPlace/Wheel/Prizes"},
                  "prizeTemplate": {"asset": "UI/Modals/RoulettePrize"},
@@ -268,7 +271,7 @@ def result_window():
         button("Claim", GREEN, (0, 120), (600, 160),
                [text("Label", "", 60, WHITE, fill(), "Claim", outline=True)]),
     ]
-    behaviour = {"type": "UI.Modals.InappBoostPurchaseResultModal", "modalGroup": {"ref": "."},
+    behaviour = {"type": "UI.Modals.InappBoostPurchaseResultModal", "modalGroup": {"ref": "Panel"},
                  "icon": {"ref": "Panel/Icon"}, "title": {"ref": "Panel/Ribbon/Title"},
                  "hint": {"ref": "Panel/Hint"}, "bodyPlus": {"ref": "Panel/BodyLine/Plus"},
                  "bodyIcon": {"ref": "Panel/BodyLine/TimeIcon"},
