@@ -29,6 +29,7 @@
 #include "services/audio/audio_controller.h"
 #include "ui/overlays/modals/animated_modal.h"
 #include "ui/overlays/modals/modal_text.h"
+#include "ui/overlays/modals/shop_modal.h"
 
 namespace UI::Modals {
 
@@ -36,9 +37,6 @@ namespace UI::Modals {
 class IBoostModal {
  public:
   virtual ~IBoostModal() = default;
-
-  /// Opens the shop window at its hard-currency section, where hard currency is short.
-  inline static std::function<void()> ShowShopMoneyHard;
 
   /// Init with `boost` when it is of the window's boost class; false, doing nothing, otherwise.
   virtual bool TryInit(Data::Boosts::Boost& boost, Common::Pledge preactivatedCause) = 0;
@@ -183,7 +181,7 @@ class BoostModalBase : public AnimatedModal<T>, public IBoostModal {
     if (IsActivated() || !boost) return;
     Data::Progress* progress = Data::Progress::Instance();
     if (!progress || !progress->TryPayMoney(Common::Currency::Hard, activateForHardPriceAmount)) {
-      if (ShowShopMoneyHard) ShowShopMoneyHard();
+      ShopModal::Show(ShopModal::Section::MoneyHard);
       return;
     }
     SetActivationCause(Pledge::Hard);

@@ -15,6 +15,7 @@
 #include "tests/ui/overlays/modals/boost_windows.h"
 #include "ui/overlays/modals/boost_passive_income_modal.h"
 #include "ui/overlays/modals/inapp_boost_purchase_result_modal.h"
+#include "ui/overlays/modals/shop_modal.h"
 
 namespace ui_overlays_test {
 namespace {
@@ -82,8 +83,6 @@ TEST_F(BoostWindows, HardCurrencyActivatesAtThePaymentAndClosingAddsNothing) {
   ASSERT_TRUE(Boot());
   Data::Boosts::Boost* income = Boost("IncomeRate");
   Usage(income)->Use(Pledge::Free);
-  int shopOpened = 0;
-  UI::Modals::IBoostModal::ShowShopMoneyHard = [&] { ++shopOpened; };
   const double hard = Progress().GetMoney(Currency::Hard);
   Progress().TryPayMoney(Currency::Hard, hard);
 
@@ -92,9 +91,13 @@ TEST_F(BoostWindows, HardCurrencyActivatesAtThePaymentAndClosingAddsNothing) {
   ASSERT_GT(window->activateForHardPriceAmount, 0);
   // Short of hard currency: the shop opens, nothing is chosen.
   Tap(window->activateForHard.Get());
-  EXPECT_EQ(shopOpened, 1);
+  UI::Modals::ShopModal* shop = UI::Modals::ShopModal::Instance();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_EQ(UI::Modals::Modals::Stack().back().Get(), shop->Canvas()) << "on top";
   EXPECT_FALSE(window->IsActivated());
   EXPECT_TRUE(Shown(window->activateForHard.Get()));
+  shop->Hide();
+  StepFrames(30);
 
   Progress().AddMoney(Currency::Hard, 100);
   Tap(window->activateForHard.Get());

@@ -46,7 +46,6 @@ class BoostWindows : public gameplay_test::GameOnServices {
           "device-boosts");
     };
   }
-  ~BoostWindows() override { UI::Modals::IBoostModal::ShowShopMoneyHard = nullptr; }
 
   /// The game scene is up on the synchronised clock.
   bool Ready() {
