@@ -108,7 +108,7 @@ def two_lines(icon, content, price_name=None, price=""):
                  outline=True)] + lower
 
 
-def canvas(name, behaviour, panel, panel_size):
+def canvas(name, behaviour, panel, panel_size, extra=()):
     animation = {"type": "Engine.Animation", "playAutomatically": False,
                  "animations": [{"asset": SHOW}, {"asset": HIDE}]}
     return node(name, [fill(), {"type": "Engine.UI.Canvas", "sortingOrder": 1000},
@@ -116,7 +116,7 @@ def canvas(name, behaviour, panel, panel_size):
                         "referenceResolution": {"x": 1080, "y": 1920},
                         "matchWidthOrHeight": 0.5},
                        {"type": "Engine.UI.GraphicRaycaster"},
-                       {"type": "Engine.UI.CanvasGroup"}, animation, behaviour],
+                       {"type": "Engine.UI.CanvasGroup"}, animation, behaviour] + list(extra),
                 [node("Dim", [fill(), {"type": "Engine.UI.Image",
                                        "color": {"r": 0.06, "g": 0.07, "b": 0.14, "a": 0.7}}]),
                  # The window's controls go off with the panel's group while the dim still
@@ -139,6 +139,20 @@ def header(accent, height, title_name="Title"):
                  [image("X", "Sprites/UI/Chrome/Close", rect(size=(70, 70)))])]
 
 
+def cooldown():
+    """Over the advert button while its cooldown runs: a clock and the time left."""
+    return node("Cooldown", [fill(), rounded({"r": 0.2, "g": 0.16, "b": 0.3, "a": 0.85}, 36)], [
+        image("Clock", "Sprites/UI/Chrome/Schedule", rect((0, 0.5), (0, 0.5), (62, 0), (64, 64))),
+        text("Label", "", 48, WHITE, rect((0, 0), (1, 1), (40, 0), (-110, -20)))],
+        active=False)
+
+
+def usage_timer(buttons="Panel/Buttons"):
+    return {"type": "UI.Boosts.BoostUsageTimer", "timerUI": {"ref": buttons + "/Ads/Cooldown"},
+            "timerLabel": {"ref": buttons + "/Ads/Cooldown/Label"}, "timerPledge": 2,
+            "dependentButton": {"ref": buttons + "/Ads"}}
+
+
 def offer_buttons(y, passive=False, price=10, free_key="Free"):
     """Free (with the tokens held), advert and hard-currency offers, and the claim button."""
     free = button("Free", GREEN, (0, y), (600, 160), [
@@ -148,12 +162,12 @@ def offer_buttons(y, passive=False, price=10, free_key="Free"):
              outline=True)])
     if passive:
         ads = button("Ads", PURPLE, (-215, y), (400, 190),
-                     two_lines("Sprites/UI/Icons/Clapper", "Claim x2"))
+                     two_lines("Sprites/UI/Icons/Clapper", "Claim x2") + [cooldown()])
         hard = button("Hard", BLUE, (215, y), (400, 190),
                       two_lines("Sprites/UI/Icons/Gem", "Claim x5", "Price", str(price)))
     else:
         ads = button("Ads", PURPLE, (-215, y), (400, 160),
-                     label_with_icon("Sprites/UI/Icons/Clapper", "Label", "", "Free"))
+                     label_with_icon("Sprites/UI/Icons/Clapper", "Label", "", "Free") + [cooldown()])
         hard = button("Hard", BLUE, (215, y), (400, 160),
                       label_with_icon("Sprites/UI/Icons/Gem", "Price", str(price)))
     claim = button("Claim", GREEN, (0, y), (600, 160), [
@@ -194,14 +208,14 @@ def boost_window(name, behaviour_type, accent, passive=False, price=10):
                           "hardBoostOverride": {"asset": "Data/Boosts/Overrides/MoneySoftX5"},
                           "activateForHardProfit": {"ref": "Panel/Buttons/Hard/Profit"},
                           "activateForHardPrice": {"ref": price_path}})
-    return canvas(name, behaviour, panel, (900, 980))
+    return canvas(name, behaviour, panel, (900, 980), [usage_timer()])
 
 
 WHEEL = 780
 
 
 def roulette_window(price=10):
-    wheel = node("WheelPlace", [rect(pos=(0, 90), size=(WHEEL, WHEEL))], [
+    wheel = node("WheelPlace", [rect(pos=(0, 60), size=(WHEEL, WHEEL))], [
         image("Rim", "Sprites/UI/Disc", rect(size=(WHEEL + 60, WHEEL + 60)), GOLD),
         node("Wheel", [rect(size=(WHEEL, WHEEL))], [
             node("Prizes", [fill()], [prize_view()]),
@@ -214,7 +228,7 @@ def roulette_window(price=10):
     panel = header(PURPLE, 150) + [
         wheel,
         node("Buttons", [rect((0.5, 0), (0.5, 0), (0, 0), (0, 0), (0.5, 0))],
-             offer_buttons(120, False, price, "BoostRouletteModal_Spin")),
+             offer_buttons(100, False, price, "BoostRouletteModal_Spin")),
     ]
     behaviour = {"type": "UI.Modals.BoostRouletteModal", "modalGroup": {"ref": "Panel"},
                  "title": {"ref": "Panel/Ribbon/Title"},
@@ -228,7 +242,7 @@ def roulette_window(price=10):
                                   {"r": 0.55, "g": 0.82, "b": 0.35, "a": 1},
                                   {"r": 0.95, "g": 0.45, "b": 0.65, "a": 1}]}
     behaviour.update(offer_fields(price))
-    return canvas("BoostRouletteModal", behaviour, panel, (980, 1420))
+    return canvas("BoostRouletteModal", behaviour, panel, (980, 1340), [usage_timer()])
 
 
 def prize_view():

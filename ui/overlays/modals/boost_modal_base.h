@@ -2,9 +2,10 @@
 // free (a token while tokens of the boost's type are held), a rewarded advert or hard
 // currency. A boost offers either its free way or the paid ways, never both.
 //
-// A paid way is spent the moment it is chosen, so the boost is handed to the boosts controller
-// then (after OnActivated, where a window may swap the boost), and the window only shows its
-// claim button: a quit before closing loses nothing. A window opened with a paid way already
+// A usage timer on the window's root keeps its button off while the boost's cooldown for its
+// way runs. A paid way is spent the moment it is chosen, so the boost is handed to the boosts
+// controller then (after OnActivated, where a window may swap the boost), and the window only shows
+// its claim button: a quit before closing loses nothing. A window opened with a paid way already
 // chosen hands it over at once. Free and token ways are handed over when the window closes;
 // closing with nothing chosen hands over nothing.
 #pragma once
@@ -27,6 +28,7 @@
 #include "services/ads/ads_wrapper.h"
 #include "services/analytics/analytics.h"
 #include "services/audio/audio_controller.h"
+#include "ui/hud/boosts/boost_usage_timer.h"
 #include "ui/overlays/modals/animated_modal.h"
 #include "ui/overlays/modals/modal_text.h"
 #include "ui/overlays/modals/shop_modal.h"
@@ -94,6 +96,11 @@ class BoostModalBase : public AnimatedModal<T>, public IBoostModal {
     SetActivationCause(preactivatedCause);
     Init();
     UpdateUI();
+    for (UI::Boosts::BoostUsageTimer* timer :
+         this->gameObject().template GetComponents<UI::Boosts::BoostUsageTimer>()) {
+      timer->OnTimeOut().AddListener(*this, [this] { UpdateUI(); });
+      timer->Init(&boost);
+    }
     if (Data::Progress* progress = Data::Progress::Instance()) {
       const Data::Boosts::BoostType type = boost.Type();
       progress->OnBoostTokensChanged.AddListener(

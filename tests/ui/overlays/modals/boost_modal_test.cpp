@@ -13,6 +13,7 @@
 #include "gameplay/shop/shop_controller.h"
 #include "services/ads/ads_wrapper.h"
 #include "tests/ui/overlays/modals/boost_windows.h"
+#include "ui/hud/boosts/boost_usage_timer.h"
 #include "ui/overlays/modals/boost_passive_income_modal.h"
 #include "ui/overlays/modals/inapp_boost_purchase_result_modal.h"
 #include "ui/overlays/modals/shop_modal.h"
@@ -48,6 +49,16 @@ TEST_F(BoostWindows, TheFreeWayComesFirstThenOnlyThePaidWays) {
   EXPECT_FALSE(Shown(window->activateForFree.Get()));
   EXPECT_TRUE(Shown(window->activateForAds.Get()));
   EXPECT_TRUE(Shown(window->activateForHard.Get()));
+  EXPECT_TRUE(window->activateForAds->interactable());
+  // After an advert the next one waits for the advert cooldown, counted down on the button.
+  Usage(income)->Use(Pledge::Ads);
+  Controller().CheckActivatables();
+  StepFrames(2);
+  EXPECT_FALSE(window->activateForAds->interactable());
+  auto* timer = window->gameObject().GetComponent<UI::Boosts::BoostUsageTimer>();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->IsRunning());
+  EXPECT_TRUE(timer->timerUI->activeInHierarchy());
   // Closing without a way activates nothing.
   engine::GameObject* close = window->gameObject().FindChild("Panel/Close");
   ASSERT_NE(close, nullptr);

@@ -80,6 +80,13 @@ TEST_F(BoostWindowsScreen, EveryBoostWindowOverTheGame) {
   Draw("BoostModal_Paid");
   CloseAll();
 
+  Usage(Boost("OfflineIncome"))->Use(Pledge::Free);
+  Usage(Boost("OfflineIncome"))->Use(Pledge::Ads);
+  Controller().CheckActivatables();
+  Interact<UI::Modals::BoostModal>("OfflineIncome");
+  Draw("BoostModal_AdsCooldown");
+  CloseAll();
+
   Interact<UI::Modals::BoostModal>("RemoveAds");
   Draw("BoostRemoveAdsModal");
   CloseAll();
