@@ -4,6 +4,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "ui/hud/menu/menu.h"
+#include "ui/hud/menu/menu_body_cheats.h"
 
 namespace app {
 namespace {
@@ -23,6 +25,7 @@ void SetDeveloperMode(bool on) {
 void InstallDeveloperContent(engine::Engine& /*engine*/) {
   if (!DeveloperMode()) return;
   engine::Log::Info("Developer mode is on.");
+  UI::Menu::Menu::AddSections = &UI::Menu::MenuBodyCheats::AddSection;
 }
 
 }  // namespace app

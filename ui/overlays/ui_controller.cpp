@@ -4,6 +4,7 @@
 
 #include "engine/math/vector3.h"
 #include "foundation/events/extensions_event.h"
+#include "foundation/extensions.h"
 #include "foundation/sync_time.h"
 #include "gameplay/boosts/boosts_controller.h"
 #include "gameplay/controller_steps.h"
@@ -17,6 +18,8 @@
 #include "services/analytics/analytics.h"
 #include "ui/hud/boosts/shop_boost_button.h"
 #include "ui/hud/menu/menu.h"
+#include "ui/hud/menu/menu_body_collection.h"
+#include "ui/hud/menu/menu_body_elements.h"
 #include "ui/hud/swarm.h"
 #include "ui/overlays/modals/boost_modal.h"
 #include "ui/overlays/modals/boost_roulette_modal.h"
@@ -201,6 +204,15 @@ void UIController::ConnectHooks() {
       [](const Gameplay::ShopController::ProductEntity& product, Data::Boosts::Boost& boost) {
         Modals::InappBoostPurchaseResultModal::Show(product, boost);
       };
+  UI::Menu::MenuBodyRowElement::SpawnRewardSwarm = [](engine::Vector2 at, Common::Currency currency,
+                                                      int32_t amount) {
+    if (Swarm* swarm = Swarm::Instance())
+      swarm->Spawn(Common::CurrencyExtansions::ToPledge(currency),
+                   Swarm::Description(std::nullopt, at, std::nullopt, std::nullopt, amount));
+  };
+  UI::Menu::MenuItemBuilding::ShowMessage = [](const std::string& titleKey) {
+    Modals::MessageModal::Show(titleKey, "");
+  };
 }
 
 }  // namespace UI

@@ -22,6 +22,10 @@ void MenuBody::Init(Menu& menu, TabType type, std::vector<int32_t> presets) {
   Init();
 }
 
+Menu* MenuBody::GetMenu() const {
+  return menu_.Get();
+}
+
 void MenuBody::OnEnable() {
   if (Menu* menu = menu_.Get()) menu->SetActiveMenuBody(this);
 }

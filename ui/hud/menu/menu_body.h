@@ -56,7 +56,7 @@ class MenuBody : public engine::Behaviour, public Common::UI::IMissNoteNotifier 
   const std::vector<engine::Ref<engine::GameObject>>& SeparationLines() const {
     return separationLines_;
   }
-  Menu* GetMenu() const { return menu_.Get(); }
+  Menu* GetMenu() const;
 
   void Init(Menu& menu, TabType type, std::vector<int32_t> presets);
   virtual void Init() {}

@@ -15,8 +15,8 @@
 #include "foundation/init/init_framework.h"
 #include "gameplay/world/building.h"
 #include "gameplay/world/gameplay_controller.h"
-#include "tests/gameplay/game_on_services.h"
 #include "tests/support/rect_centre.h"
+#include "tests/ui/hud/menu/menu_game_fixture.h"
 #include "ui/hud/menu/menu.h"
 #include "ui/hud/menu/menu_body_elements.h"
 
@@ -27,25 +27,11 @@ using Common::Currency;
 using UI::Menu::MenuBodyElements;
 using UI::Menu::MenuBodyRowElement;
 
-class MenuInGame : public gameplay_test::GameOnServices {
+class MenuInGame : public MenuGame {
  protected:
-  MenuInGame() : GameOnServices(10, Clock::System) {}
-  UI::Menu::Menu* GetMenu() { return Engine().scenes().FindObjectOfType<UI::Menu::Menu>(); }
-  MenuBodyElements* Elements() {
-    UI::Menu::Menu* menu = GetMenu();
-    return menu ? dynamic_cast<MenuBodyElements*>(menu->Body(UI::Menu::TabType::Elements))
-                : nullptr;
-  }
+  MenuBodyElements* Elements() { return Body<MenuBodyElements>(UI::Menu::TabType::Elements); }
   bool Boot() {
-    if (!GameOnServices::Boot([this] {
-          auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
-          return controller && Common::InitFramework::IsInitialized(*controller) && Elements() &&
-                 !Elements()->Rows().empty();
-        }))
-      return false;
-    engine::ui::UIScreen::SetSize({540, 960});
-    RunFor(0.5);  // the panel settles on its preset
-    return true;
+    return MenuGame::Boot([this] { return Elements() && !Elements()->Rows().empty(); });
   }
 };
 
@@ -54,9 +40,12 @@ TEST_F(MenuInGame, HoldingTheFirstBuyButtonBuysCottageStepsThatARestartKeeps) {
   Data::Progress& progress = *Data::Progress::Instance();
   // The selected tab is wide, the other as narrow as the strip is high.
   const auto& tabs = GetMenu()->Tabs();
-  ASSERT_GE(tabs.size(), 2u);
+  ASSERT_GE(tabs.size(), 3u);
   EXPECT_EQ(GetMenu()->SelectedTab(), tabs[0].Get());
-  EXPECT_GT(tabs[0]->Rect()->anchorMax().x - tabs[0]->Rect()->anchorMin().x, 0.7f);
+  const engine::Rect strip = GetMenu()->tabsContainer->rect();
+  const float narrow = strip.height / strip.width;
+  EXPECT_NEAR(tabs[0]->Rect()->anchorMax().x - tabs[0]->Rect()->anchorMin().x,
+              1.0f - narrow * static_cast<float>(tabs.size() - 1), 1e-4f);
   EXPECT_NEAR(tabs.back()->Rect()->anchorMax().x, 1.0f, 1e-4f);
   MenuBodyRowElement* row = Elements()->Rows().front().Get();
   ASSERT_NE(row, nullptr);

@@ -6,16 +6,21 @@
 #include <cmath>
 #include <string>
 
+#include "data/balance/balance.h"
+#include "data/balance/building_balance.h"
+#include "data/balance/upgradable_value.h"
 #include "data/progress/progress.h"
 #include "engine/input/input.h"
 #include "engine/io/prefs.h"
 #include "engine/io/storage.h"
 #include "engine/ui/ui_screen.h"
+#include "foundation/extensions.h"
 #include "foundation/init/init_framework.h"
+#include "foundation/localisation/localizator.h"
 #include "foundation/sync_time.h"
 #include "gameplay/world/gameplay_controller.h"
-#include "tests/gameplay/game_on_services.h"
 #include "tests/support/rect_centre.h"
+#include "tests/ui/hud/menu/menu_game_fixture.h"
 #include "ui/hud/menu/menu.h"
 #include "ui/hud/menu/menu_body_upgrades.h"
 
@@ -26,14 +31,10 @@ using Common::Currency;
 using UI::Menu::MenuBodyRowUpgrade;
 using Entity = MenuBodyRowUpgrade::UpgradeEntity;
 
-class UpgradesInGame : public gameplay_test::GameOnServices {
+class UpgradesInGame : public MenuGame {
  protected:
-  UpgradesInGame() : GameOnServices(10, Clock::System) {}
-  UI::Menu::Menu* GetMenu() { return Engine().scenes().FindObjectOfType<UI::Menu::Menu>(); }
   UI::Menu::MenuBodyUpgrades* Upgrades() {
-    UI::Menu::Menu* menu = GetMenu();
-    return menu ? dynamic_cast<UI::Menu::MenuBodyUpgrades*>(menu->Body(UI::Menu::TabType::Upgrades))
-                : nullptr;
+    return Body<UI::Menu::MenuBodyUpgrades>(UI::Menu::TabType::Upgrades);
   }
   MenuBodyRowUpgrade* Row(Entity entity) {
     for (const auto& row : Upgrades()->Rows())
@@ -41,30 +42,11 @@ class UpgradesInGame : public gameplay_test::GameOnServices {
     return nullptr;
   }
   bool Boot() {
-    if (!GameOnServices::Boot([this] {
-          auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
-          return controller && Common::InitFramework::IsInitialized(*controller) && Upgrades() &&
-                 Upgrades()->Rows().size() == 2 && Common::SyncTime::IsSynced();
-        }))
-      return false;
-    engine::ui::UIScreen::SetSize({540, 960});
-    RunFor(0.5);  // the panel settles on its preset
-    return true;
+    return MenuGame::Boot([this] {
+      return Upgrades() && Upgrades()->Rows().size() == 2 && Common::SyncTime::IsSynced();
+    });
   }
-  void Tap(engine::ui::RectTransform& rect) {
-    const engine::Vector2 at = testing_support::RectCentre(rect);
-    engine::Input::State()->PointerDown(0, at);
-    StepFrames(1);
-    engine::Input::State()->PointerUp(0, at);
-    StepFrames(1);
-  }
-  void OpenTab() {
-    auto* tab = Engine().scenes().FindByPath("/UI/Menu/Tabs/Upgrades");
-    ASSERT_NE(tab, nullptr);
-    Tap(*tab->GetComponent<engine::ui::RectTransform>());
-    StepFrames(30);
-    ASSERT_TRUE(Upgrades()->gameObject().activeInHierarchy());
-  }
+  void OpenTab() { MenuGame::OpenTab(UI::Menu::TabType::Upgrades); }
 };
 
 TEST_F(UpgradesInGame, SoftPurchasesAboveTheFirstLevelsStartAnHoursCooldown) {
@@ -117,6 +99,45 @@ TEST_F(UpgradesInGame, BankTimeBoughtFiftyMinutesAgoWaitsTenMoreMinutes) {
   EXPECT_FALSE(bank->buySoft->interactable());
   Tap(*bank->buySoft->rectTransform());
   EXPECT_EQ(progress.BankTimeLevel(), 4);
+}
+
+/// Every owned building's tap-income series gets `levels` levels.
+void SetIncrementLevels(int32_t levels) {
+  const Data::Balance& balance = *Data::Balance::Instance();
+  for (const std::string& name : Data::Progress::Instance()->OwnedBuildings())
+    balance[name]->moneySoftIncrement->upgradesCount = levels;
+}
+
+TEST_F(UpgradesInGame, WithoutIncrementLevelsTheLevelIsFollowedByTheWordLevel) {
+  ASSERT_TRUE(Boot());
+  ASSERT_NO_FATAL_FAILURE(OpenTab());
+  SetIncrementLevels(0);
+  Data::Progress::Instance()->SetMoneySoftIncrementLevel(3);
+  StepFrames(1);
+  MenuBodyRowUpgrade* increment = Row(Entity::MoneySoftIncrement);
+  ASSERT_NE(increment, nullptr);
+  EXPECT_EQ(increment->level->text(), "3 " + Tolvenex::Localizator::ToLocalized("Level"));
+  EXPECT_EQ(increment->level->text(), "3 Level");
+}
+
+TEST_F(UpgradesInGame, FourBuildingsOfTenLevelsSellLevelFifteenFromTheSecondSeries) {
+  WriteSave(R"({"version": 6, "money": [1000, 10], "ownedBuildings": )"
+            R"(["Cottage", "Mill", "Lighthouse", "Observatory"]})");
+  ASSERT_TRUE(Boot());
+  ASSERT_NO_FATAL_FAILURE(OpenTab());
+  SetIncrementLevels(10);
+  Data::Progress::Instance()->SetMoneySoftIncrementLevel(15);
+  StepFrames(1);
+  MenuBodyRowUpgrade* increment = Row(Entity::MoneySoftIncrement);
+  ASSERT_NE(increment, nullptr);
+  EXPECT_EQ(increment->level->text(), "15 / 40");
+  const auto& mill = *(*Data::Balance::Instance())["Mill"]->moneySoftIncrement;
+  EXPECT_DOUBLE_EQ(increment->CalcPrice(), mill.GetUpgradePrice(5));
+  int32_t relative = -1;
+  EXPECT_EQ(increment->GetUpgradableValue(relative, -1).get(), &mill);
+  EXPECT_EQ(relative, 5);
+  EXPECT_EQ(increment->upgradeProfit->text(),
+            Common::Extensions::ToPostfixNotation(mill.GetValue(5), false));
 }
 
 }  // namespace
