@@ -11,7 +11,6 @@
 #include "tests/ui/hud/menu/menu_game_fixture.h"
 #include "ui/hud/menu/menu_body_collection.h"
 #include "ui/hud/menu/menu_body_elements.h"
-#include "ui/overlays/modals/message_modal.h"
 
 namespace menu_test {
 namespace {
@@ -141,11 +140,11 @@ TEST_F(CollectionInGame, BuildingsInLineAreFreeThenForAdvertsThenForARisingHardP
   // The rest of the line moved up: the windmill is the first hard one now.
   EXPECT_EQ(Item("Windmill").UnlockForHardPriceAmount(), 100);
   // Its card answers with the hint to finish the cottage first.
-  const size_t toasts = UI::Modals::MessageModal::Messages().size();
+  ASSERT_TRUE(MenuItemBuilding::ShowMessage) << "the interface root shows it as a toast";
+  std::vector<std::string> messages;
+  MenuItemBuilding::ShowMessage = [&](const std::string& key) { messages.push_back(key); };
   ASSERT_NO_FATAL_FAILURE(TapItem("Granary", "."));
-  EXPECT_EQ(UI::Modals::MessageModal::Messages().size(), toasts + 1);
-  EXPECT_EQ(UI::Modals::MessageModal::Messages().back()->messageTitle->ID(),
-            "Building_Vacant_Hint");
+  EXPECT_EQ(messages, std::vector<std::string>{"Building_Vacant_Hint"});
   EXPECT_FALSE(progress.IsBuildingOwned("Granary"));
 }
 
