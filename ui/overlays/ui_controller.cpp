@@ -27,6 +27,7 @@
 #include "ui/overlays/modals/message_modal.h"
 #include "ui/overlays/modals/modals.h"
 #include "ui/overlays/modals/progress_conflict_modal.h"
+#include "ui/overlays/modals/shop_modal.h"
 #include "ui/overlays/offers/gameplay_offer_button.h"
 
 ENGINE_REGISTER_TYPE(UI::UIController, "UI.UIController")
@@ -212,6 +213,9 @@ void UIController::ConnectHooks() {
   };
   UI::Menu::MenuItemBuilding::ShowMessage = [](const std::string& titleKey) {
     Modals::MessageModal::Show(titleKey, "");
+  };
+  UI::Menu::MenuItemBuilding::ShowShopHardModal = [] {
+    Modals::ShopModal::Show(Modals::ShopModal::Section::MoneyHard);
   };
 }
 
