@@ -34,6 +34,7 @@ class Mesh : public DataAsset {
   Mesh() = default;
   /// A copy of every list and the name (a renderer's own instance of a shared mesh).
   explicit Mesh(const Mesh& source);
+  ~Mesh() override { ++changes_; }
   static std::unique_ptr<Mesh> CreatePrimitive(PrimitiveType type);
 
   const std::vector<Vector3>& vertices() const { return vertices_; }
@@ -67,6 +68,9 @@ class Mesh : public DataAsset {
   void Clear();
 
   uint64_t version() const { return version_; }
+  /// Moves on whenever any mesh changes or is freed, so a renderer can keep the bounds it read
+  /// until then without visiting its mesh.
+  static uint64_t changes() { return changes_; }
 
   template <class V>
   void Fields(V& v) {
@@ -81,7 +85,10 @@ class Mesh : public DataAsset {
   void Awake() override;
 
  private:
-  void Changed() { ++version_; }
+  void Changed() {
+    ++version_;
+    ++changes_;
+  }
   bool ValidIndices(const std::vector<int32_t>& triangles) const;
 
   std::string primitive_;
@@ -92,6 +99,7 @@ class Mesh : public DataAsset {
   std::vector<std::vector<int32_t>> subMeshes_;
   Bounds bounds_;
   uint64_t version_ = 1;
+  static inline uint64_t changes_ = 0;
 };
 
 }  // namespace engine

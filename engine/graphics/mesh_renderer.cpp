@@ -25,9 +25,11 @@ Mesh* MeshRenderer::drawnMesh() const {
   return mesh_.Get();
 }
 
-Bounds MeshRenderer::localBounds() const {
+void MeshRenderer::FindLocalBounds() const {
   const Mesh* mesh = drawnMesh();
-  return mesh ? mesh->bounds() : Bounds();
+  localBounds_ = mesh ? mesh->bounds() : Bounds();
+  boundsFoundAt_ = MeshFilter::assignments();
+  boundsMeshesAt_ = Mesh::changes();
 }
 
 }  // namespace engine

@@ -142,6 +142,21 @@ TEST_F(RendererTest, WorldBoundsFollowTheTransformChain) {
   ExpectNear(turned.bounds().size(), {1.4142135f, 1, 1.4142135f});
 }
 
+// The renderer keeps the box it read until some mesh or filter changes: each of those must reach
+// it, and a freed mesh leaves an empty box.
+TEST_F(RendererTest, LocalBoundsFollowTheMeshItsFilterHolds) {
+  MeshRenderer& renderer = MakeRenderer();
+  ExpectNear(renderer.bounds().size(), {1, 1, 1});
+  cube_->SetBounds(Bounds({0, 0, 0}, {2, 4, 6}));
+  ExpectNear(renderer.bounds().size(), {2, 4, 6});
+  auto other = std::make_unique<engine::Mesh>();
+  other->SetBounds(Bounds({1, 0, 0}, {1, 1, 1}));
+  renderer.gameObject().GetComponent<engine::MeshFilter>()->SetSharedMesh(other.get());
+  ExpectNear(renderer.bounds().center, {1, 0, 0});
+  other.reset();
+  ExpectNear(renderer.bounds().size(), {0, 0, 0});
+}
+
 TEST_F(RendererTest, ARendererWithoutAMeshHasAnEmptyBoxAtItsPosition) {
   auto& go = engine::GameObject::Create("Empty");
   go.transform().localPosition = {1, 2, 3};
