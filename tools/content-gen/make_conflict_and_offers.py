@@ -6,6 +6,10 @@ content/scenes/Game.json). Texts are translation keys; run from the repository r
 
 import json
 import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+import make_shop_and_boosts as shop  # noqa: E402  the shop tab's rows, shared with the window
 
 PANEL = {"asset": "Sprites/UI/RoundedPanel"}
 PILL = {"asset": "Sprites/UI/Pill"}
@@ -231,6 +235,15 @@ def offer_line():
     }
 
 
+def buy_button(product):
+    """The product's price on a button that buys it through the store."""
+    tree = button("Buy", rect((0.5, 0), (0.5, 0), (0, 48), (520, 140), (0.5, 0)), GREEN,
+                  children=[text("Price", fill(14), 56, WHITE, bold=True, fit=True)])
+    tree["components"].append({"type": "UI.ShopButton", "productId": product,
+                               "price": {"ref": "Price"}})
+    return tree
+
+
 def offer_window(name, product, art, title_key, hint_key, extra=(), visibility=None):
     """A special offer: icon, boost lines, price button; a thank-you once it was bought."""
     offer = {"type": "UI.SpecialOffers.SpecialOffer",
@@ -248,14 +261,13 @@ def offer_window(name, product, art, title_key, hint_key, extra=(), visibility=N
              children=[icon("Icon", fill(44), art)]),
         text("Hint", rect((0, 1), (1, 1), (0, -490), (-120, 80), (0.5, 1)), 38, MINOR, hint_key,
              fit=True),
-        node("Lines", rect((0, 0), (1, 1), (0, 60), (-100, -770), (0.5, 0.5)),
+        # Below the art and the hint, above the benefits and the price.
+        node("Lines", rect((0, 0), (1, 1), (0, -130), (-100, -980), (0.5, 0.5)),
              {"type": "Engine.UI.VerticalLayoutGroup", "spacing": 18,
               "childForceExpandWidth": True, "childForceExpandHeight": False,
               "childControlWidth": True, "childControlHeight": True}),
         *extra,
-        button("Buy", rect((0.5, 0), (0.5, 0), (0, 48), (520, 140), (0.5, 0)), GREEN,
-               children=[text("Price", fill(14), 56, WHITE, bold=True, content="$4.99",
-                              fit=True)]),
+        buy_button(product),
         text("Bought", rect((0, 0), (1, 0), (0, 60), (-100, 120), (0.5, 0)), 48, GREEN,
              "Offer_Bought", bold=True, fit=True),
         close_button("/" + name),
@@ -307,13 +319,23 @@ def starter_offer():
 # --- Gem shop window ---------------------------------------------------------------------
 
 def shop_modal():
+    """The gem packs of the catalogue, and the gems an advert and the advert challenge give,
+    laid out as in the shop tab."""
+    content = node("Content", rect((0, 0), (1, 1), (0, -70), (-60, -260)),
+                   {"type": "Engine.UI.VerticalLayoutGroup", "spacing": 4,
+                    "childForceExpandWidth": True, "childForceExpandHeight": False,
+                    "childControlWidth": True, "childControlHeight": True},
+                   children=[shop.section_title("ProductsTitle", "Shop_Products"),
+                             shop.product(0, "idletower.hard.small"),
+                             shop.product(1, "idletower.starter"),
+                             shop.section_title("BoostsTitle", "Shop_Boosts"),
+                             shop.shop_boost("IncomeRateForAds", "Data/Boosts/IncomeRate", 1,
+                                             ads=True),
+                             shop.challenge()])
     panel = [
         title("Shop_Title"),
         icon("Gem", at((0, 1), (50, -50), (110, 110), (0, 1)), "Sprites/UI/Icons/Gem"),
-        node("Content", rect((0, 0), (1, 1), (0, -60), (-80, -260)),
-             {"type": "Engine.UI.VerticalLayoutGroup", "spacing": 22,
-              "childForceExpandWidth": True, "childForceExpandHeight": False,
-              "childControlWidth": True, "childControlHeight": True}),
+        content,
         close_button("/ShopModal"),
     ]
     return window("ShopModal", {"type": "UI.Modals.ShopModal"}, (960, 1400), panel)

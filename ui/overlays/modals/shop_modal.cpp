@@ -1,5 +1,7 @@
 #include "ui/overlays/modals/shop_modal.h"
 
+#include "ui/hud/boosts/shop_boost_button.h"
+
 ENGINE_REGISTER_TYPE(UI::Modals::ShopModal, "UI.Modals.ShopModal")
 
 namespace UI::Modals {
@@ -17,9 +19,15 @@ ShopModal* ShopModal::Show(Section section) {
 }
 
 void ShopModal::Init(Section) {
+  // Removed first: a window opened again keeps one listener of each.
+  for (Boosts::ShopBoostButton* button :
+       gameObject().GetComponentsInChildren<Boosts::ShopBoostButton>()) {
+    button->OnInteracted.RemoveListeners(*this);
+    button->OnInteracted.AddListener(*this, [this] { Hide(); });
+  }
   if (Gameplay::ShopController* shop = Gameplay::ShopController::Instance()) {
-    shop->OnPurchased.RemoveListener(purchasedToken_);
-    purchasedToken_ = shop->OnPurchased.AddListener(
+    shop->OnPurchased.RemoveListeners(*this);
+    shop->OnPurchased.AddListener(
         *this,
         [this](const Gameplay::ShopController::ProductEntity& product) { OnPurchased(product); });
   }

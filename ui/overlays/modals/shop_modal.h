@@ -41,7 +41,6 @@ class ShopModal : public AnimatedModal<ShopModal> {
   void OnWillHide() override;
 
  private:
-  engine::ListenerToken purchasedToken_{};
   inline static engine::Ref<ShopModal> instance;
 };
 

@@ -35,13 +35,10 @@ void SpecialOffer::Init(const std::string& newProductId) {
 void SpecialOffer::Init() {
   ProductEntity* product = Product();
   if (!product) {
-    if (engine::GameObject* buy = shopButton.Get()) buy->SetActive(false);
+    if (ShopButton* buy = shopButton.Get()) buy->gameObject().SetActive(false);
     return;
   }
-  if (engine::GameObject* buy = shopButton.Get()) {
-    buy->SetActive(true);
-    if (SetShopButtonProduct) SetShopButtonProduct(*buy, productId);
-  }
+  if (ShopButton* buy = shopButton.Get()) buy->SetProductId(productId);
   if (engine::Template* line = lineTemplate.Get()) {
     Clear();
     engine::ui::RectTransform* parent = container.Get();

@@ -2,7 +2,6 @@
 // holds, its shop button, and the parts shown while the offer runs or once it was bought.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "gameplay/shop/shop_controller.h"
+#include "ui/hud/menu/shop_button.h"
 #include "ui/overlays/offers/offer_content.h"
 
 namespace UI::SpecialOffers {
@@ -25,16 +25,12 @@ class SpecialOffer : public engine::Behaviour {
  public:
   using ProductEntity = Gameplay::ShopController::ProductEntity;
 
-  /// Points the offer's shop button at its product (price and purchase).
-  inline static std::function<void(engine::GameObject& button, const std::string& productId)>
-      SetShopButtonProduct;
-
   std::string productId;
   engine::Ref<engine::Template> lineTemplate;
   engine::Ref<engine::ui::Image> icon;
   engine::Ref<engine::ui::RectTransform> container;
   /// The button that buys the product; it shows the price.
-  engine::Ref<engine::GameObject> shopButton;
+  engine::Ref<ShopButton> shopButton;
   std::vector<engine::Ref<engine::GameObject>> onAvaliableObjects;
   std::vector<engine::Ref<engine::Behaviour>> onAvailableComponents;
   std::vector<engine::Ref<engine::GameObject>> onNotAvaliableObject;

@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "data/progress/progress.h"
+#include "engine/core/resources.h"
+#include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "tests/ui/overlays/modals/window_fixture.h"
+#include "ui/hud/boosts/shop_boost_button.h"
 #include "ui/overlays/modals/message_modal.h"
 #include "ui/overlays/modals/modals.h"
 
@@ -59,6 +67,51 @@ TEST_F(ShopWindow, AGrantedProductClosesItAndTheNextOpeningMakesANewOne) {
   EXPECT_EQ(ShopModal::Instance(), nullptr);
   RunFor(1.0);
   EXPECT_EQ(Modals::Count(), 0);
+}
+
+TEST_F(ShopWindow, TouchingAnyOfItsBoostButtonsClosesIt) {
+  // The game's window with a boost sold for one crystal in its list.
+  nlohmann::json window =
+      nlohmann::json::parse(std::ifstream("content/resources/UI/Modals/ShopModal.json"));
+  nlohmann::json* list = nullptr;
+  for (auto& child : window["children"])
+    if (child["name"] == "Panel")
+      for (auto& part : child["children"])
+        if (part["name"] == "Content") list = &part;
+  ASSERT_NE(list, nullptr);
+  list->at("children")
+      .push_back({{"name", "ForOneCrystal"},
+                  {"components",
+                   {{{"type", "Engine.UI.RectTransform"}, {"sizeDelta", {{"x", 0}, {"y", 190}}}},
+                    {{"type", "Engine.UI.LayoutElement"}, {"preferredHeight", 190}},
+                    {{"type", "Engine.UI.Image"}},
+                    {{"type", "Engine.UI.Button"}},
+                    {{"type", "UI.Boosts.ShopBoostButton"},
+                     {"boost", {{"asset", "Data/Boosts/MoneySoft"}}},
+                     {"behaviour", 2},
+                     {"preactivateHardPrice", 1}}}}});
+  Engine().resources().Add("UI/Modals/ShopModal",
+                           std::make_unique<engine::Template>("UI/Modals/ShopModal", window));
+  Data::Progress& progress = *Data::Progress::Instance();
+  progress.SetCurrentState(std::make_shared<Data::progress::State>(
+      Data::progress::StateSource::Local, Data::progress::State::TimePoint{}));
+  progress.AddMoney(Common::Currency::Hard, 5);
+
+  ShopModal* shop = ShopModal::Show(ShopModal::Section::MoneyHard);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_EQ(ShopModal::Show(ShopModal::Section::MoneyHard), shop);
+  RunFor(0.5);
+  auto* offer = shop->transform().Find("Panel/Content/ForOneCrystal");
+  ASSERT_NE(offer, nullptr);
+  int interacted = 0;
+  offer->gameObject().GetComponent<UI::Boosts::ShopBoostButton>()->OnInteracted.AddListener(
+      [&] { ++interacted; });
+  const double hard = progress.GetMoney(Common::Currency::Hard);
+  Tap(*offer->gameObject().GetComponent<engine::ui::RectTransform>());
+  EXPECT_EQ(interacted, 1);
+  EXPECT_EQ(progress.GetMoney(Common::Currency::Hard), hard - 1);
+  EXPECT_EQ(ShopModal::Instance(), nullptr);
+  EXPECT_TRUE(shop->IsHiding());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "tests/gameplay/game_on_services.h"
 #include "tests/support/rect_centre.h"
 #include "ui/hud/loading.h"
+#include "ui/overlays/modals/special_offer_modal.h"
 #include "ui/overlays/offers/gameplay_offer_button.h"
 #include "ui/overlays/offers/special_offer.h"
 #include "ui/overlays/offers/special_offer_elements_visability.h"
@@ -153,6 +154,58 @@ TEST_F(OffersInGame, TheOfflineOfferLooksActiveOnceTheBankIsFullAndCountsWhatItW
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->SpawnedBonuses().size(), Product("idletower.timemachine").Content().size());
   }
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(OffersInGame, BuyingFromTheOfferWindowEndsThePromotionAndTheWindowShowsItWasBought) {
+  ASSERT_TRUE(Boot());
+  Gameplay::ShopController::ProductEntity& starter = Product("idletower.starter");
+  starter.StartPromo();
+  GameplayOfferButton* button = Button("Starter");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->gameObject().activeSelf());
+  Tap(button->gameObject());
+  UI::Modals::SpecialOfferModal* window =
+      Engine().scenes().FindObjectOfType<UI::Modals::SpecialOfferModal>();
+  ASSERT_NE(window, nullptr);
+  SpecialOffer* offer = window->gameObject().GetComponentInChildren<SpecialOffer>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->SpawnedBonuses().size(), starter.Content().size());
+  ASSERT_NE(offer->shopButton, nullptr);
+  EXPECT_EQ(offer->shopButton->ProductId(), "idletower.starter");
+  int completed = 0;
+  offer->onPurchaseCompleted.AddListener([&] { ++completed; });
+  RunFor(0.5);
+
+  // A delivery while the window is open (a purchase finished elsewhere): the bought look.
+  engine::Transform* bought = window->transform().Find("Panel/Bought");
+  ASSERT_NE(bought, nullptr);
+  EXPECT_FALSE(bought->gameObject().activeSelf());
+  ASSERT_TRUE(Gameplay::ShopController::Instance()->Purchase("idletower.starter"));
+  ASSERT_TRUE(Pump([&] { return completed > 0; }));
+  EXPECT_TRUE(starter.IsPromoFinished());
+  EXPECT_TRUE(bought->gameObject().activeSelf());
+  EXPECT_FALSE(offer->shopButton->gameObject().activeSelf());
+  RunFor(1.0);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FALSE(button->gameObject().activeSelf()) << "no offer once it was bought";
+
+  // Bought from the window itself: its buy button closes it.
+  window->Hide();
+  RunFor(1.0);
+  Gameplay::ShopController::ProductEntity& timeMachine = Product("idletower.timemachine");
+  timeMachine.StartPromo();
+  Tap(Button("TimeMachine")->gameObject());
+  window = Engine().scenes().FindObjectOfType<UI::Modals::SpecialOfferModal>();
+  ASSERT_NE(window, nullptr);
+  RunFor(0.5);
+  offer = window->gameObject().GetComponentInChildren<SpecialOffer>();
+  const engine::Ref<UI::Modals::SpecialOfferModal> held(window);
+  Tap(offer->shopButton->gameObject());
+  EXPECT_TRUE(window->IsHiding());
+  ASSERT_TRUE(Pump([&] { return timeMachine.IsPromoFinished(); }));
+  EXPECT_FALSE(held);
+  EXPECT_FALSE(Button("TimeMachine")->gameObject().activeSelf());
   EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
 }
 
