@@ -27,6 +27,8 @@
 #include "tests/gameplay/game_on_services.h"
 #include "tests/support/rect_centre.h"
 #include "ui/hud/loading.h"
+#include "ui/overlays/modals/inapp_boost_purchase_result_modal.h"
+#include "ui/overlays/modals/modals.h"
 #include "ui/overlays/modals/special_offer_modal.h"
 #include "ui/overlays/offers/gameplay_offer_button.h"
 #include "ui/overlays/offers/special_offer.h"
@@ -190,9 +192,15 @@ TEST_F(OffersInGame, BuyingFromTheOfferWindowEndsThePromotionAndTheWindowShowsIt
   EXPECT_EQ(completed, 1);
   EXPECT_FALSE(button->gameObject().activeSelf()) << "no offer once it was bought";
 
-  // Bought from the window itself: its buy button closes it.
+  // The grant's result windows and the offer window close.
+  for (auto* result :
+       Engine().scenes().FindObjectsOfType<UI::Modals::InappBoostPurchaseResultModal>())
+    result->Hide();
   window->Hide();
   RunFor(1.0);
+  ASSERT_EQ(UI::Modals::Modals::Count(), 0);
+
+  // Bought from the window itself: its buy button closes it.
   Gameplay::ShopController::ProductEntity& timeMachine = Product("idletower.timemachine");
   timeMachine.StartPromo();
   Tap(Button("TimeMachine")->gameObject());
