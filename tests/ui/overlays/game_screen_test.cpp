@@ -3,20 +3,12 @@
 // tall. Set TOWER_SCREENSHOT_DIR to keep the pictures.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/image/png_file.h"
 #include "engine/input/input.h"
-#include "engine/render/offscreen_renderer.h"
-#include "foundation/init/init_framework.h"
 #include "gameplay/world/building.h"
-#include "gameplay/world/gameplay_controller.h"
-#include "tests/gameplay/game_on_services.h"
 #include "tests/support/rect_centre.h"
-#include "ui/hud/loading.h"
+#include "tests/ui/overlays/offscreen_game.h"
 #include "ui/hud/menu/menu.h"
 #include "ui/overlays/modals/message_modal.h"
 
@@ -26,44 +18,7 @@ namespace {
 using engine::Image;
 using engine::Rgba8;
 
-class GameScreen : public gameplay_test::GameOnServices {
- protected:
-  GameScreen() : GameOnServices(10, Clock::System) {}
-  /// On the booted engine (the boot makes a new one), before the game scene loads.
-  bool Open() {
-    if (offscreen_) return true;
-    std::string error;
-    offscreen_ = engine::OffscreenRenderer::Create(540, 960, &error);
-    EXPECT_TRUE(offscreen_) << error;
-    return offscreen_ != nullptr;
-  }
-  Image Draw(const std::string& name) {
-    offscreen_->Render();
-    Image image = offscreen_->Capture();
-    if (const char* dir = std::getenv("TOWER_SCREENSHOT_DIR"))
-      engine::PngFile::Write(std::filesystem::path(dir) / (name + ".png"), image, nullptr);
-    return image;
-  }
-  /// Share of the pixels of a region (fractions of the width and height, top down) that hold.
-  template <class F>
-  static double Share(const Image& image, double x0, double y0, double x1, double y1, F&& holds) {
-    int hits = 0, total = 0;
-    for (int y = static_cast<int>(y0 * image.height()); y < y1 * image.height(); ++y)
-      for (int x = static_cast<int>(x0 * image.width()); x < x1 * image.width(); ++x, ++total)
-        hits += holds(image.At(x, y)) ? 1 : 0;
-    return total > 0 ? static_cast<double>(hits) / total : 0.0;
-  }
-  bool BootAndOpen() {
-    return Boot([&] {
-      if (!Open()) return true;
-      auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
-      UI::Loading* screen = UI::Loading::Kept();
-      return controller && Common::InitFramework::IsInitialized(*controller) && screen &&
-             !screen->gameObject().activeSelf();
-    });
-  }
-  std::unique_ptr<engine::OffscreenRenderer> offscreen_;
-};
+class GameScreen : public OffscreenGame {};
 
 TEST_F(GameScreen, TheLoadingScreenTheHeaderAfterStartUpAndAToast) {
   int frames = 0;
@@ -79,10 +34,7 @@ TEST_F(GameScreen, TheLoadingScreenTheHeaderAfterStartUpAndAToast) {
       EXPECT_GT(Share(loading, 0.1, 0.28, 0.9, 0.38, white), 0.03) << "the title";
       loadingDrawn = true;
     }
-    auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
-    UI::Loading* screen = UI::Loading::Kept();
-    return controller && Common::InitFramework::IsInitialized(*controller) && screen &&
-           !screen->gameObject().activeSelf();
+    return Started();
   }));
   ASSERT_TRUE(offscreen_);
   EXPECT_TRUE(loadingDrawn);

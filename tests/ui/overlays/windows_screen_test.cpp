@@ -4,24 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/progress/progress.h"
 #include "engine/core/transform.h"
-#include "engine/image/png_file.h"
 #include "engine/input/input.h"
-#include "engine/render/offscreen_renderer.h"
-#include "foundation/init/init_framework.h"
 #include "foundation/sync_time.h"
 #include "gameplay/shop/shop_controller.h"
-#include "gameplay/world/gameplay_controller.h"
-#include "tests/gameplay/game_on_services.h"
 #include "tests/support/rect_centre.h"
-#include "ui/hud/loading.h"
+#include "tests/ui/overlays/offscreen_game.h"
 #include "ui/overlays/modals/progress_conflict_modal.h"
 #include "ui/overlays/modals/shop_modal.h"
 #include "ui/overlays/modals/special_offer_modal.h"
@@ -33,39 +26,8 @@ namespace {
 using engine::Image;
 using engine::Rgba8;
 
-class WindowsScreen : public gameplay_test::GameOnServices {
+class WindowsScreen : public OffscreenGame {
  protected:
-  WindowsScreen() : GameOnServices(10, Clock::System) {}
-  bool BootAndOpen() {
-    return Boot([&] {
-      if (!offscreen_) {
-        std::string error;
-        offscreen_ = engine::OffscreenRenderer::Create(540, 960, &error);
-        EXPECT_TRUE(offscreen_) << error;
-        if (!offscreen_) return true;
-      }
-      auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
-      UI::Loading* screen = UI::Loading::Kept();
-      return controller && Common::InitFramework::IsInitialized(*controller) && screen &&
-             !screen->gameObject().activeSelf() && Common::SyncTime::IsSynced();
-    });
-  }
-  Image Draw(const std::string& name) {
-    offscreen_->Render();
-    Image image = offscreen_->Capture();
-    if (const char* dir = std::getenv("TOWER_SCREENSHOT_DIR"))
-      engine::PngFile::Write(std::filesystem::path(dir) / (name + ".png"), image, nullptr);
-    return image;
-  }
-  /// Share of the pixels of a region (fractions of the width and height, top down) that hold.
-  template <class F>
-  static double Share(const Image& image, double x0, double y0, double x1, double y1, F&& holds) {
-    int hits = 0, total = 0;
-    for (int y = static_cast<int>(y0 * image.height()); y < y1 * image.height(); ++y)
-      for (int x = static_cast<int>(x0 * image.width()); x < x1 * image.width(); ++x, ++total)
-        hits += holds(image.At(x, y)) ? 1 : 0;
-    return total > 0 ? static_cast<double>(hits) / total : 0.0;
-  }
   static bool Cream(const Rgba8& p) { return p.r > 225 && p.g > 215 && p.b > 190; }
   void Tap(const engine::GameObject& object) {
     const engine::Vector2 at =
@@ -85,11 +47,10 @@ class WindowsScreen : public gameplay_test::GameOnServices {
     for (auto& product : Gameplay::ShopController::Instance()->iapInfos)
       if (product.Id() == id) product.StartPromo();
   }
-  std::unique_ptr<engine::OffscreenRenderer> offscreen_;
 };
 
 TEST_F(WindowsScreen, TheConflictTheShopAndTheOffers) {
-  ASSERT_TRUE(BootAndOpen());
+  ASSERT_TRUE(BootAndOpen([] { return Common::SyncTime::IsSynced(); }));
   ASSERT_TRUE(offscreen_);
 
   // Two copies: this device's and a cloud copy three buildings high.

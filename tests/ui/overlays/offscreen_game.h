@@ -1,0 +1,66 @@
+// OffscreenGame: the game against the local services, drawn offscreen for screenshots that a
+// test looks at by the share of pixels of a colour in a region. Set TOWER_SCREENSHOT_DIR to keep
+// the pictures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/image/png_file.h"
+#include "engine/render/offscreen_renderer.h"
+#include "foundation/init/init_framework.h"
+#include "gameplay/world/gameplay_controller.h"
+#include "tests/gameplay/game_on_services.h"
+#include "ui/hud/loading.h"
+
+namespace ui_overlays_test {
+
+class OffscreenGame : public gameplay_test::GameOnServices {
+ protected:
+  OffscreenGame() : GameOnServices(10, Clock::System) {}
+
+  /// On the booted engine (the boot makes a new one), before the game scene loads.
+  bool Open() {
+    if (offscreen_) return true;
+    std::string error;
+    offscreen_ = engine::OffscreenRenderer::Create(540, 960, &error);
+    EXPECT_TRUE(offscreen_) << error;
+    return offscreen_ != nullptr;
+  }
+  engine::Image Draw(const std::string& name) {
+    offscreen_->Render();
+    engine::Image image = offscreen_->Capture();
+    if (const char* dir = std::getenv("TOWER_SCREENSHOT_DIR"))
+      engine::PngFile::Write(std::filesystem::path(dir) / (name + ".png"), image, nullptr);
+    return image;
+  }
+  /// Share of the pixels of a region (fractions of the width and height, top down) that hold.
+  template <class F>
+  static double Share(const engine::Image& image, double x0, double y0, double x1, double y1,
+                      F&& holds) {
+    int hits = 0, total = 0;
+    for (int y = static_cast<int>(y0 * image.height()); y < y1 * image.height(); ++y)
+      for (int x = static_cast<int>(x0 * image.width()); x < x1 * image.width(); ++x, ++total)
+        hits += holds(image.At(x, y)) ? 1 : 0;
+    return total > 0 ? static_cast<double>(hits) / total : 0.0;
+  }
+  bool Started() {
+    auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
+    UI::Loading* screen = UI::Loading::Kept();
+    return controller && Common::InitFramework::IsInitialized(*controller) && screen &&
+           !screen->gameObject().activeSelf();
+  }
+  /// Boots with the renderer open until the game has started and `also` holds.
+  bool BootAndOpen(const std::function<bool()>& also = {}) {
+    return Boot([&] { return !Open() || (Started() && (!also || also())); });
+  }
+
+  std::unique_ptr<engine::OffscreenRenderer> offscreen_;
+};
+
+}  // namespace ui_overlays_test
