@@ -186,6 +186,8 @@ KeyCode SdlEventMapper::MapKey(SDL_Keycode key) {
   if (key >= SDLK_F1 && key <= SDLK_F12)
     return static_cast<KeyCode>(static_cast<int32_t>(KeyCode::F1) + (key - SDLK_F1));
   switch (key) {
+    case SDLK_BACKQUOTE:
+      return KeyCode::BackQuote;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       return KeyCode::Escape;

@@ -80,6 +80,11 @@ int Input::touchCount() {
   return count;
 }
 
+Vector3 Input::acceleration() {
+  InputState* s = State();
+  return s ? s->acceleration() : Vector3{};
+}
+
 std::string Input::inputString() {
   InputState* s = State();
   return s ? s->inputString() : std::string{};

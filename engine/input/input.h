@@ -31,6 +31,8 @@ class Input {
   /// Touches that are down or were lifted in this frame.
   static int touchCount();
   static std::string inputString();
+  /// The device's acceleration in g; zero on a desktop.
+  static Vector3 acceleration();
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/input/key_code.h"
 #include "engine/input/pointer.h"
 #include "engine/input/pointer_event.h"
+#include "engine/math/vector3.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ class InputState {
   /// Lets go of every held key and button (the window lost the keyboard or the pointer), so
   /// that nothing stays pressed while the application does not see the release.
   void ReleaseAll();
+  /// The device's acceleration in g (a phone's sensor; a desktop has none and leaves it zero).
+  void SetAcceleration(const Vector3& value) { acceleration_ = value; }
 
   // Reading: the current frame's view.
   std::span<const PointerEvent> pointerEvents();
@@ -47,6 +50,7 @@ class InputState {
   bool GetKeyDown(KeyCode key);
   bool GetKeyUp(KeyCode key);
   const std::string& inputString();
+  const Vector3& acceleration() const { return acceleration_; }
 
  private:
   struct Queued {
@@ -73,6 +77,7 @@ class InputState {
   std::vector<Vector2> frameStart_;  // positions at the start of the frame, beside pointers_
   KeySet held_{}, down_{}, up_{};
   std::string text_;
+  Vector3 acceleration_;
 };
 
 }  // namespace engine

@@ -76,7 +76,8 @@ enum class KeyCode : int32_t {
   F10,
   F11,
   F12,
-  Count  ///< Not a key: the number of codes.
+  BackQuote,  ///< The key left of 1 on a US layout; shows the developer console.
+  Count       ///< Not a key: the number of codes.
 };
 
 }  // namespace engine

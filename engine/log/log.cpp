@@ -6,7 +6,10 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
+#include "engine/log/log_listeners.h"
 #include "engine/log/log_text.h"
 
 namespace engine {
@@ -19,6 +22,8 @@ struct FileCloser {
 struct LogState {
   std::mutex mutex;
   Log::Hook hook;
+  std::vector<std::pair<uint64_t, Log::Hook>> listeners;
+  uint64_t lastListener = 0;
   LogLevel stderrLevel = LogLevel::Info;
   std::unique_ptr<std::FILE, FileCloser> file;
 };
@@ -62,6 +67,21 @@ void Log::Write(LogLevel level, std::string_view raw) {
     std::fflush(s.file.get());
   }
   if (s.hook) s.hook(level, message);
+  for (const auto& [id, listener] : s.listeners)
+    listener(level, message);
+}
+
+uint64_t LogListeners::Add(Log::Hook listener) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.listeners.emplace_back(++s.lastListener, std::move(listener));
+  return s.lastListener;
+}
+
+void LogListeners::Remove(uint64_t id) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  std::erase_if(s.listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Log::SetHook(Hook hook) {
