@@ -104,14 +104,34 @@ TEST(App, RunsTheFirstSceneAndStopsCleanlyAfterSeconds) {
               HasSubstr("Stopped cleanly."));
 }
 
+// Only a developer's run draws the frame-time label (dark blue, along the top-left corner).
 TEST(App, DevOptionSwitchesOnDeveloperMode) {
   testing_support::TempDir dir;
-  const GameRun run =
-      RunGame({"--dev", "--frames", "3", "--headless", "--data-dir", (dir / "data").string()},
-              dir / "out.txt");
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_THAT(run.output, HasSubstr("[Info] Developer mode is on."));
-  EXPECT_LT(run.output.find("Developer mode is on."), run.output.find("Loaded scene"));
+  const std::vector<std::string> env = WithoutDisplay();
+  int labelPixels[2] = {};
+  for (const bool dev : {false, true}) {
+    const auto shot = dir / (dev ? "dev.png" : "player.png");
+    std::vector<std::string> args = {
+        "--screenshot", shot.string(), "--size",     "270x480",
+        "--frames",     "10",          "--data-dir", (dir / (dev ? "dev" : "player")).string()};
+    if (dev) args.push_back("--dev");
+    const GameRun run = RunGame(args, dir / "out.txt", &env);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Developer mode is on.") != std::string::npos, dev) << run.output;
+    if (dev) {
+      EXPECT_LT(run.output.find("Developer mode is on."), run.output.find("Loaded scene"));
+    }
+    std::string error;
+    const auto image = engine::PngFile::Read(shot, &error);
+    ASSERT_TRUE(image) << error;
+    for (int y = 0; y < 480 / 50; ++y)
+      for (int x = 0; x < 135; ++x) {
+        const engine::Rgba8 p = image->At(x, y);
+        labelPixels[dev] += p.r < 60 && p.g < 60 && p.b > 70 && p.b < 170;
+      }
+  }
+  EXPECT_EQ(labelPixels[0], 0);
+  EXPECT_GT(labelPixels[1], 10);
 }
 
 TEST(App, SigtermRunsTheQuitSequence) {
