@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/application/system_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/object_id.h"
 #include "engine/graphics/camera.h"
@@ -177,10 +178,27 @@ unsigned SceneRenderer::Impl::TextureFor(const ResolvedMaterial& state) {
   return texture;
 }
 
+namespace {
+
+// Drivers that tell their memory do so through one of two extensions; Mesa's software
+// renderer tells nothing.
+int32_t GraphicsMemoryMb() {
+  GLint kb[4] = {};
+  if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info"))
+    glGetIntegerv(GL_GPU_MEMORY_INFO_DEDICATED_VIDMEM_NVX, kb);
+  else if (epoxy_has_gl_extension("GL_ATI_meminfo"))
+    glGetIntegerv(GL_TEXTURE_FREE_MEMORY_ATI, kb);
+  return kb[0] > 0 ? kb[0] / 1024 : 0;
+}
+
+}  // namespace
+
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {
   impl_->description = std::string("OpenGL ") +
                        reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " (" +
                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ")";
+  SystemInfo::SetGraphicsDevice(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                                GraphicsMemoryMb());
   glGenVertexArrays(1, &impl_->emptyVao);
   glGenBuffers(1, &impl_->instanceBuffer);
   glGenBuffers(1, &impl_->particleBuffer);
@@ -192,6 +210,7 @@ SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {
 }
 
 SceneRenderer::~SceneRenderer() {
+  SystemInfo::SetGraphicsDevice({}, 0);
   impl_->meshes.clear();
   impl_->square.reset();
   glDeleteBuffers(1, &impl_->particleBuffer);
