@@ -51,12 +51,19 @@ bool ParseFault(const std::string& text, FaultSetting* out, std::string* error) 
     int64_t value = 0;
     if (part == "garbage") {
       setting.fault.garbage = true;
+    } else if (part == "empty") {
+      setting.fault.emptyBody = true;
+    } else if (part == "norates") {
+      setting.fault.noRates = true;
+    } else if (part == "wholerates") {
+      setting.fault.wholeNumberRates = true;
     } else if (part.starts_with("delay=") && ParseInt(part.substr(6), 0, 3600000, &value)) {
       setting.fault.delayMs = int(value);
     } else if (part.starts_with("status=") && ParseInt(part.substr(7), 400, 599, &value)) {
       setting.fault.errorStatus = int(value);
     } else {
-      *error = "unknown fault '" + part + "' (use delay=MS, status=CODE or garbage)";
+      *error = "unknown fault '" + part +
+               "' (use delay=MS, status=CODE, garbage, empty, norates or wholerates)";
       return false;
     }
     any = true;
@@ -215,7 +222,8 @@ Loopback stand-ins for the game server (HTTPS) and the maker's web API (HTTP).
   --rate CODE=RATE              a currency rate against EUR; repeat it; replaces the defaults
   --fault SERVICE:PREFIX:SPEC   inject a failure into requests of SERVICE (game or web) whose
                                 path starts with PREFIX (may be empty); SPEC is a comma-separated
-                                list of delay=MS, status=CODE, garbage
+                                list of delay=MS, status=CODE, garbage, empty,
+                                norates, wholerates
                                 e.g. --fault game:/v2/storage:status=500 --fault web::delay=3000
   --refuse SERVICE              start with SERVICE (game or web) refusing connections
   --ad-fill PERCENT             adverts the advert server (/ads/request) fills, default 100

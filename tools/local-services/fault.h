@@ -18,6 +18,13 @@ struct Fault {
   int errorStatus = 0;
   /// Answer 200 with a body that is neither JSON nor what the route returns.
   bool garbage = false;
+  /// Answer 200 with an empty body.
+  bool emptyBody = false;
+  /// The web API's currency rates: a successful reply without its "rates" member.
+  bool noRates = false;
+  /// The web API's currency rates: every rate that is a whole number written as one ("EUR": 1),
+  /// as the rates service the maker proxies writes them.
+  bool wholeNumberRates = false;
 };
 
 /// The exact text of a garbage answer, so tests can recognise it.

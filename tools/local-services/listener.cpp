@@ -181,9 +181,9 @@ httplib::Server::HandlerResponse Listener::ApplyFault(const httplib::Request& re
     response.set_header("Connection", "close");
     return httplib::Server::HandlerResponse::Handled;
   }
-  if (fault->garbage) {
+  if (fault->garbage || fault->emptyBody) {
     response.status = 200;
-    response.set_content(kGarbageBody, "application/json");
+    response.set_content(fault->garbage ? kGarbageBody : "", "application/json");
     response.set_header("Connection", "close");
     return httplib::Server::HandlerResponse::Handled;
   }

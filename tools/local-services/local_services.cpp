@@ -47,7 +47,7 @@ std::unique_ptr<LocalServices> LocalServices::Start(Options options, std::string
   s.gameServer_ =
       std::make_unique<GameServer>(GameServer::Settings{o.serverKey, o.now}, *s.store_, *s.tokens_);
   s.webApi_ = std::make_unique<WebApi>(
-      WebApi::Settings{o.now, o.fixedTimestamp, o.isEuAnswer, o.currencyRates});
+      WebApi::Settings{o.now, o.fixedTimestamp, o.isEuAnswer, o.currencyRates, &s.faults_});
   s.adverts_ = std::make_unique<AdvertServer>(o.adverts);
   s.collector_ = AnalyticsCollector::Open(o.databaseFile, error);
   if (!s.collector_) return nullptr;

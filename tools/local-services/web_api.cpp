@@ -1,6 +1,7 @@
 #include "tools/local-services/web_api.h"
 
 #include <cctype>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace local_services {
@@ -70,17 +71,21 @@ void WebApi::Currency(const httplib::Request& request, httplib::Response& respon
         response, 200,
         {{"success", false}, {"error", {{"code", 201}, {"type", "invalid_base_currency"}}}});
   }
+  const std::optional<Fault> fault =
+      settings_.faults ? settings_.faults->Find(Service::kWebApi, request.path) : std::nullopt;
   nlohmann::json rates = nlohmann::json::object();
-  for (const auto& [code, rate] : settings_.currencyRates)
-    rates[code] = rate / baseRate->second;
+  for (const auto& [code, rate] : settings_.currencyRates) {
+    const double value = rate / baseRate->second;
+    if (fault && fault->wholeNumberRates && std::trunc(value) == value && std::fabs(value) < 9e15)
+      rates[code] = static_cast<int64_t>(value);
+    else
+      rates[code] = value;
+  }
   const int64_t now = settings_.fixedTimestamp >= 0 ? settings_.fixedTimestamp : settings_.now();
-  Json(response, 200,
-       {{"success", true},
-        {"historical", true},
-        {"date", date},
-        {"timestamp", now},
-        {"base", base},
-        {"rates", rates}});
+  nlohmann::json reply = {{"success", true},  {"historical", true}, {"date", date},
+                          {"timestamp", now}, {"base", base},       {"rates", rates}};
+  if (fault && fault->noRates) reply.erase("rates");
+  Json(response, 200, reply);
 }
 
 }  // namespace local_services

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "tools/local-services/fault_table.h"
+
 namespace local_services {
 
 class WebApi {
@@ -19,6 +21,8 @@ class WebApi {
     int64_t fixedTimestamp = -1;
     std::string isEuAnswer;
     std::map<std::string, double> currencyRates;
+    /// The injected faults; the currency route reads its own ones (no rates, whole numbers).
+    const FaultTable* faults = nullptr;
   };
 
   explicit WebApi(Settings settings) : settings_(std::move(settings)) {}

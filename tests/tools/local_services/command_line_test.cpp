@@ -42,6 +42,16 @@ TEST(CommandLineTest, Faults) {
   EXPECT_TRUE(line.options.faults[1].fault.garbage);
   EXPECT_TRUE(line.options.refuseWebApi);
   EXPECT_FALSE(line.options.refuseGameServer);
+
+  ASSERT_TRUE(ParseCommandLine(
+      {"--fault", "web:/currency/:norates,wholerates", "--fault", "web:/iseu.php:empty"}, &line,
+      &error))
+      << error;
+  ASSERT_EQ(line.options.faults.size(), 2u);
+  EXPECT_TRUE(line.options.faults[0].fault.noRates);
+  EXPECT_TRUE(line.options.faults[0].fault.wholeNumberRates);
+  EXPECT_FALSE(line.options.faults[0].fault.emptyBody);
+  EXPECT_TRUE(line.options.faults[1].fault.emptyBody);
 }
 
 TEST(CommandLineTest, BadArgumentsAreRefused) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/tools/local_services/services_fixture.h"
 
 namespace local_services_test {
@@ -41,6 +43,72 @@ TEST_F(WebApiTest, CurrencyRates) {
     EXPECT_FALSE(failed.json.contains("rates"));
   }
   EXPECT_EQ(Web("/nothing").status, 404);
+}
+
+TEST_F(WebApiTest, FaultsTheGameMeetsInTheRegionCheckAndTheRates) {
+  const std::string rates = "/currency/2026-12-26/?access_key=0123456789abcdef0123456789abcdef";
+  Start([](local_services::Options& o) { o.currencyRates = {{"EUR", 1.0}, {"USD", 2.5}}; });
+  // Without a fault the rates are decimals, 1.0 for the euro itself.
+  EXPECT_NE(Web(rates).text.find("\"EUR\":1.0"), std::string::npos);
+  struct Case {
+    const char* label;
+    local_services::Fault fault;
+    const char* path;
+    int status;
+    std::function<void(const Reply&)> check;
+  };
+  const Case cases[] = {
+      {"empty region check",
+       {.emptyBody = true},
+       "/iseu.php",
+       200,
+       [](const Reply& r) { EXPECT_EQ(r.text, ""); }},
+      {"region check error",
+       {.errorStatus = 503},
+       "/iseu.php",
+       503,
+       [](const Reply& r) { EXPECT_NE(r.text, "0,US"); }},
+      {"empty rates",
+       {.emptyBody = true},
+       rates.c_str(),
+       200,
+       [](const Reply& r) { EXPECT_EQ(r.text, ""); }},
+      {"rates error",
+       {.errorStatus = 500},
+       rates.c_str(),
+       500,
+       [](const Reply& r) { EXPECT_FALSE(r.json.contains("rates")); }},
+      {"no rates",
+       {.noRates = true},
+       rates.c_str(),
+       200,
+       [](const Reply& r) {
+         EXPECT_EQ(r.json["success"], true);
+         EXPECT_FALSE(r.json.contains("rates"));
+       }},
+      {"whole-number rates",
+       {.wholeNumberRates = true},
+       rates.c_str(),
+       200,
+       [](const Reply& r) {
+         EXPECT_TRUE(r.json["rates"]["EUR"].is_number_integer());
+         EXPECT_NE(r.text.find("\"EUR\":1,"), std::string::npos) << r.text;
+         EXPECT_EQ(r.json["rates"]["USD"], 2.5);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    services_->ClearFaults();
+    services_->SetFault(local_services::Service::kWebApi, c.path[1] == 'i' ? "/iseu" : "/currency/",
+                        c.fault);
+    const Reply reply = Web(c.path);
+    EXPECT_EQ(reply.status, c.status);
+    c.check(reply);
+  }
+  // A fault on one route leaves the other alone.
+  services_->ClearFaults();
+  services_->SetFault(local_services::Service::kWebApi, "/currency/", {.emptyBody = true});
+  EXPECT_EQ(Web("/iseu.php").text, "0,US");
 }
 
 }  // namespace
