@@ -202,7 +202,7 @@ def challenge():
                       [node("Fill", [fill(), rounded(BLUE, 15)])]),
                  node("Claim", [rect((1, 0.5), (1, 0.5), (-160, -6), (270, 112)),
                                 rounded(ORANGE, 40, raycast=True), shadow(0.3, -7),
-                                {"type": "Engine.UI.Button"}],
+                                {"type": "Engine.UI.Button", "targetGraphic": {"ref": "."}}],
                       [node("Gem", [rect((0, 0.5), (0, 0.5), (54, 0), (64, 64)),
                                     image("Sprites/UI/Icons/Gem")]),
                        label("Amount", rect((0, 0), (1, 1), (34, 0), (-96, 0)), 46, WHITE, "10",
