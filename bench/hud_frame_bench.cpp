@@ -8,15 +8,20 @@
 #include "bench/bench_game.h"
 #include "data/progress/progress.h"
 #include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 #include "ui/hud/swarm.h"
 
 namespace hud_frame_bench {
 
 struct Game : bench_support::Game {
   void SetInterface(bool on) {
-    if (auto* ui = engine::GameObject::Find("/UI")) ui->SetActive(on);
+    // Kept from the first call: a path finds active objects only, so a switched-off interface
+    // would never be found again.
+    if (!ui) ui = engine::Ref<engine::GameObject>(engine::GameObject::Find("/UI"));
+    if (engine::GameObject* root = ui.Get()) root->SetActive(on);
     if (UI::Swarm* swarm = UI::Swarm::Instance()) swarm->gameObject().SetActive(on);
   }
+  engine::Ref<engine::GameObject> ui;
   /// Keeps a big swarm flying (with the interface on) and the money changing every frame.
   void Busy(bool withInterface) {
     UI::Swarm* swarm = withInterface ? UI::Swarm::Instance() : nullptr;
