@@ -21,6 +21,9 @@
 #include "ui/hud/menu/menu_body_collection.h"
 #include "ui/hud/menu/menu_body_elements.h"
 #include "ui/hud/swarm.h"
+#include "ui/hud/widgets/offline_warning_indicator.h"
+#include "ui/overlays/modals/bonus_new_building_modal.h"
+#include "ui/overlays/modals/bonus_offline_income_modal.h"
 #include "ui/overlays/modals/boost_modal.h"
 #include "ui/overlays/modals/boost_roulette_modal.h"
 #include "ui/overlays/modals/inapp_boost_purchase_result_modal.h"
@@ -70,8 +73,9 @@ void UIController::Start() {
 
 void UIController::Init(Gameplay::GameplayController* gameplay, Gameplay::IncomeController* income,
                         Data::Progress* progress) {
-  (void)income;
-  // The bonus windows and the channel promotion join here, before the finale.
+  ConnectOfflineIncome(income);
+  ConnectNewBuilding(progress);
+  // The channel promotion joins here, on the new building.
   ConnectBuildingFinalization(gameplay);
   if (progress)
     ExtensionsEvent::AddListener<const Modals::ProgressConflictModal::States&>(
@@ -106,6 +110,24 @@ void UIController::Init(Gameplay::GameplayController* gameplay, Gameplay::Income
         if (button && button->AttachedProduct())
           Utils::Analytics::OnOfferClicked.Invoke(button->AttachedProduct()->Id());
       });
+}
+
+void UIController::ConnectOfflineIncome(Gameplay::IncomeController* income) {
+  if (!income) return;
+  // An income computed earlier in the start-up (the clock may already be synchronised) is
+  // waiting as well.
+  ExtensionsEvent::AddListener<Gameplay::IncomeController::OfflineIncomeInfo>(
+      &income->OnOfflineIncomeChanged, *this,
+      [](Gameplay::IncomeController::OfflineIncomeInfo info) {
+        Modals::BonusOfflineIncomeModal::Show(info);
+      },
+      income->OfflineIncome());
+}
+
+void UIController::ConnectNewBuilding(Data::Progress* progress) {
+  if (!progress) return;
+  progress->OnNewBuildingOwned.AddListener(
+      *this, [](const std::string& name) { Modals::BonusNewBuildingModal::Show(name); });
 }
 
 void UIController::ConnectBuildingFinalization(Gameplay::GameplayController* gameplay) {
@@ -183,6 +205,7 @@ void UIController::ConnectHooks() {
       bottom->SelectTab(Menu::TabType::Shop);
   };
   Boosts::ShopBoostButton::ShowHardNotEnough = [] { Modals::MessageModal::ShowHardNotEnough(); };
+  OfflineWarningIndicator::ShowOfflineBonusModal = [] { Modals::BonusOfflineIncomeModal::Show(); };
   Utils::AdsWrapper::ShowMessage = [](const std::string& messageId) {
     Modals::MessageModal::Show(messageId);
   };

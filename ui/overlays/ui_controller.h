@@ -78,6 +78,8 @@ class UIController : public Tolvenex::Helpers::Singletons::SingletonBehaviour<UI
   static void ConnectHooks();
 
  private:
+  void ConnectOfflineIncome(Gameplay::IncomeController* income);
+  void ConnectNewBuilding(Data::Progress* progress);
   void ConnectBuildingFinalization(Gameplay::GameplayController* gameplay);
   void ConnectObscureToggle();
 };

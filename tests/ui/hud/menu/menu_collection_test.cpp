@@ -82,6 +82,13 @@ TEST_F(CollectionInGame, ACompletedCottageOwnsTheMillThroughTheCollection) {
     Gameplay::Building* current = Controller()->CurrentBuilding();
     return current && current->name() == "Mill";
   }));
+  // The mill's start bonus window is claimed first: it covers the menu.
+  ASSERT_TRUE(Pump([this] {
+    return Engine().scenes().FindByPath("/BonusNewBuildingModal(0)/Panel/ClaimButton") != nullptr;
+  }));
+  StepFrames(30);
+  ASSERT_NO_FATAL_FAILURE(TapPath("/BonusNewBuildingModal(0)/Panel/ClaimButton"));
+  RunFor(1.0);
   auto* elements = Body<UI::Menu::MenuBodyElements>(TabType::Elements);
   ASSERT_EQ(elements->Rows().size(), 4u) << "the mill's elements";
   EXPECT_EQ(elements->Rows().front()->CurrentBuilding()->name(), "Mill");

@@ -27,6 +27,7 @@
 #include "tests/gameplay/game_on_services.h"
 #include "tests/support/rect_centre.h"
 #include "ui/hud/loading.h"
+#include "ui/overlays/modals/bonus_offline_income_modal.h"
 #include "ui/overlays/modals/inapp_boost_purchase_result_modal.h"
 #include "ui/overlays/modals/modals.h"
 #include "ui/overlays/modals/special_offer_modal.h"
@@ -78,6 +79,11 @@ class OffersInGame : public gameplay_test::GameOnServices {
       return false;
     engine::ui::UIScreen::SetSize({1080, 1920});
     StepFrames(2);
+    // The offline bonus window that a return opens goes unclaimed, so the income still waits.
+    if (UI::Modals::BonusOfflineIncomeModal* bonus =
+            UI::Modals::BonusOfflineIncomeModal::Instance())
+      engine::Object::Destroy(&bonus->gameObject());
+    StepFrames(1);
     return true;
   }
   IncomeController* Income() { return Engine().scenes().FindObjectOfType<IncomeController>(); }
