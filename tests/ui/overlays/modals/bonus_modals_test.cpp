@@ -330,11 +330,10 @@ TEST_F(BonusGame, OwningTheMillOpensItsBonusWindowOnceAlsoOverASceneReload) {
   WriteSlots(R"("Cottage")", 40);
   ASSERT_TRUE(BootQuiet());
   int opened = 0;
-  std::string shownFor;
-  const auto token = BonusNewBuildingModal::OnShow.AddListener([&](BonusNewBuildingModal* w) {
-    ++opened;
-    (void)w;
-  });
+  const auto token =
+      BonusNewBuildingModal::OnShow.AddListener([&](BonusNewBuildingModal*) { ++opened; });
+  int rated = 0;
+  BonusModals::ShowRateUs = [&] { ++rated; };
   Progress().OwnBuilding("Mill");
   StepFrames(2);
   ASSERT_EQ(opened, 1);
@@ -360,9 +359,18 @@ TEST_F(BonusGame, OwningTheMillOpensItsBonusWindowOnceAlsoOverASceneReload) {
   }));
   StepFrames(10);
   EXPECT_EQ(opened, 1) << "no second window for the mill";
+  EXPECT_EQ(rated, 0) << "no rating window with two buildings";
   Progress().OwnBuilding("Lighthouse");
   StepFrames(2);
   EXPECT_EQ(opened, 2) << "one window for the next building";
+  BonusNewBuildingModal* third = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    third = Engine().scenes().FindObjectOfType<BonusNewBuildingModal>();
+    return third != nullptr;
+  }));
+  StepFrames(30);
+  Tap(Claim(*third));
+  EXPECT_EQ(rated, 1) << "the rating window from the third building on";
   BonusNewBuildingModal::OnShow.RemoveListener(token);
 }
 
