@@ -7,6 +7,7 @@
 #include "engine/io/prefs.h"
 #include "engine/io/storage.h"
 #include "foundation/sync_time.h"
+#include "ui/overlays/modals/bonus_offline_income_modal.h"
 
 ENGINE_REGISTER_TYPE(UI::SpecialOffers::OfferReminder, "UI.SpecialOffers.OfferReminder")
 
@@ -55,7 +56,8 @@ void OfferReminder::Init() {
   StopAll();
   switch (reminderType) {
     case ReminderType::AfterOfflineIncomeBonusClosed:
-      closedToken_ = OfflineBonusClosed.AddListener(*this, [this] { OnOfflineBonusModalClosed(); });
+      closedToken_ = Modals::BonusOfflineIncomeModal::OnHide.AddListener(
+          *this, [this](Modals::BonusOfflineIncomeModal*) { OnOfflineBonusModalClosed(); });
       break;
     case ReminderType::JustInTime:
       mainRoutine = StartCoroutine(Countdown());
@@ -66,7 +68,7 @@ void OfferReminder::Init() {
 }
 
 void OfferReminder::StopAll() {
-  if (closedToken_) OfflineBonusClosed.RemoveListener(closedToken_);
+  if (closedToken_) Modals::BonusOfflineIncomeModal::OnHide.RemoveListener(closedToken_);
   closedToken_ = {};
   if (mainRoutine) StopCoroutine(*mainRoutine);
   mainRoutine.reset();

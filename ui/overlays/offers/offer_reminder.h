@@ -22,9 +22,6 @@ class OfferReminder : public engine::Behaviour {
  public:
   enum class ReminderType : int32_t { None = 0, JustInTime = 1, AfterOfflineIncomeBonusClosed = 2 };
 
-  /// Raised when the offline bonus window has closed.
-  inline static engine::TypedEvent<> OfflineBonusClosed;
-
   float interval = 3600.0f;
   ReminderType reminderType = ReminderType::None;
   engine::Event onRemind;

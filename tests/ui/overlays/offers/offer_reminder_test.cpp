@@ -10,6 +10,7 @@
 #include "foundation/sync_time.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "ui/overlays/modals/bonus_offline_income_modal.h"
 
 namespace ui_overlays_test {
 namespace {
@@ -35,6 +36,18 @@ class Reminders : public testing_support::EngineFixture {
     reminder->onRemind.AddListener(object, [this] { ++reminded_; });
     object.SetActive(true);
     return *reminder;
+  }
+  /// The offline bonus window opens for an income and is closed by the player.
+  void CloseOfflineBonusWindow() {
+    UI::Modals::BonusOfflineIncomeModal::OfflineIncomeInfo income;
+    income.Amount = 100;
+    income.Duration = 600;
+    income.IsVerified = true;
+    UI::Modals::BonusOfflineIncomeModal* window = UI::Modals::BonusOfflineIncomeModal::Show(income);
+    ASSERT_NE(window, nullptr);
+    const engine::Ref<UI::Modals::BonusOfflineIncomeModal> held(window);
+    window->Hide();
+    ASSERT_TRUE(RunUntil([&] { return !held; }, 2.0));
   }
   static void Advance(double seconds) {
     Common::SyncTime::SetSyncedTime(Common::SyncTime::SyncedTime() + seconds);
@@ -66,33 +79,33 @@ TEST_F(Reminders, AfterTheOfflineBonusWindowAtMostOnceAnHourOfSynchronisedTime) 
     double later;  ///< Synchronised seconds since the step before.
     int reminded;
   };
-  const Step steps[] = {{0, 1}, {1800, 1}, {1800, 1}, {1, 2}, {60, 2}};
+  // Each close also takes the window's hide clip, a fraction of a second.
+  const Step steps[] = {{0, 1}, {1800, 1}, {1799, 1}, {2, 2}, {60, 2}};
   for (const Step& step : steps) {
     Advance(step.later);
-    OfferReminder::OfflineBonusClosed.Invoke();
+    CloseOfflineBonusWindow();
     EXPECT_EQ(reminded_, step.reminded) << "after " << step.later << " s";
   }
-  EXPECT_EQ(reminder.LastActivationTime(),
-            static_cast<int32_t>(Common::SyncTime::SyncedTime() - 60));
+  EXPECT_NEAR(reminder.LastActivationTime(), Common::SyncTime::SyncedTime() - 60, 2.0);
   // Game time alone never reminds this kind, and a disabled one does not listen.
   RunFor(4000.0);
   EXPECT_EQ(reminded_, 2);
   reminder.SetEnabled(false);
   Advance(7200);
-  OfferReminder::OfflineBonusClosed.Invoke();
+  CloseOfflineBonusWindow();
   EXPECT_EQ(reminded_, 2);
 }
 
 TEST_F(Reminders, TheLastTimeSurvivesARestartAndTheIntervalHasAFloor) {
   Make(Kind::AfterOfflineIncomeBonusClosed);
-  OfferReminder::OfflineBonusClosed.Invoke();
+  CloseOfflineBonusWindow();
   ASSERT_EQ(reminded_, 1);
   engine::Storage::Prefs().Save();
   Start(600);
   reminded_ = 0;
   OfferReminder& again = Make(Kind::AfterOfflineIncomeBonusClosed);
   EXPECT_FALSE(again.IsReadyToRemind());
-  OfferReminder::OfflineBonusClosed.Invoke();
+  CloseOfflineBonusWindow();
   EXPECT_EQ(reminded_, 0);
 
   OfferReminder& fast = Make(Kind::JustInTime, -5.0f);
