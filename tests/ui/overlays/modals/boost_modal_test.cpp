@@ -202,6 +202,24 @@ TEST_F(BoostWindows, ThePassiveIncomeAdvertGrantsTheBiggerBoost) {
   EXPECT_NEAR(Progress().GetMoney(Currency::Soft), paid, granted * 0.001) << "nothing more";
 }
 
+TEST_F(BoostWindows, TheGameScreensBoostButtonOpensTheBoostsOwnWindow) {
+  ASSERT_TRUE(Boot());
+  // The time machine's button on the game screen: its own window, free for a new player.
+  Tap(*Engine()
+           .scenes()
+           .FindByPath("/UI/GameplayBoosts/TimeMachine")
+           ->GetComponent<engine::ui::RectTransform>());
+  StepFrames(20);
+  auto* machine = Open<BoostPassiveIncomeModal>();
+  ASSERT_NE(machine, nullptr);
+  EXPECT_EQ(machine->Boost(), Boost("TimeMachine"));
+  const double soft = Progress().GetMoney(Currency::Soft);
+  const double amount = machine->Boost()->MoneySoftAmount();
+  Tap(machine->activateForFree.Get());
+  ASSERT_TRUE(Closed());
+  EXPECT_NEAR(Progress().GetMoney(Currency::Soft) - soft, amount, amount * 0.01);
+}
+
 TEST_F(BoostWindows, ThePurchaseResultShowsTheBoughtBoostAndGrantsNothingMore) {
   ASSERT_TRUE(Boot());
   const Gameplay::ShopController::ProductEntity* product = nullptr;
