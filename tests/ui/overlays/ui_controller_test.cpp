@@ -13,6 +13,7 @@
 #include "data/progress/progress.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/input/input.h"
 #include "engine/io/file_write_seam.h"
 #include "foundation/init/init_framework.h"
 #include "foundation/sync_time.h"
@@ -20,9 +21,11 @@
 #include "gameplay/world/building.h"
 #include "gameplay/world/building_finalization.h"
 #include "gameplay/world/gameplay_controller.h"
+#include "gameplay/world/obscure_controller.h"
 #include "services/ads/ads_wrapper.h"
 #include "services/analytics/analytics.h"
 #include "tests/gameplay/game_on_services.h"
+#include "tests/support/rect_centre.h"
 #include "ui/overlays/modals/message_modal.h"
 
 namespace ui_overlays_test {
@@ -141,6 +144,36 @@ TEST_F(UIControllerGame, TheFinaleStartsAtStartUpForACompleteBuildingAndOnComple
   WriteCottage(data_.Path(), R"("Cottage")", true);
   ASSERT_TRUE(Boot());
   EXPECT_TRUE(Gameplay::BuildingFinalization::IsInstanced()) << "at start-up";
+}
+
+TEST_F(UIControllerGame, TheObscureToggleSwitchesLookThroughAndFollowsItAlsoAfterARestart) {
+  WriteCottage(data_.Path(), R"("Cottage")", false);
+  ASSERT_TRUE(Boot());
+  engine::GameObject* object = engine::GameObject::Find("/UI/GameplayView/ObscureToggle");
+  ASSERT_NE(object, nullptr);
+  auto* toggle = object->GetComponent<engine::ui::Toggle>();
+  ASSERT_EQ(Controller().obscureToggle.Get(), toggle);
+  EXPECT_FALSE(toggle->isOn());
+  EXPECT_FALSE(Gameplay::ObscureController::LookThrough());
+
+  const engine::Vector2 at =
+      testing_support::RectCentre(*object->GetComponent<engine::ui::RectTransform>());
+  engine::Input::State()->PointerDown(0, at);
+  StepFrames(2);
+  engine::Input::State()->PointerUp(0, at);
+  StepFrames(1);
+  EXPECT_TRUE(toggle->isOn());
+  EXPECT_TRUE(Gameplay::ObscureController::LookThrough()) << "the tap switches look-through on";
+
+  Gameplay::ObscureController::Instance()->SetLookThrough(false);
+  EXPECT_FALSE(toggle->isOn()) << "the toggle follows the mode";
+  Gameplay::ObscureController::Instance()->SetLookThrough(true);
+  Engine().Quit();
+
+  ASSERT_TRUE(Boot());
+  auto* again = engine::GameObject::Find("/UI/GameplayView/ObscureToggle");
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->GetComponent<engine::ui::Toggle>()->isOn()) << "the stored mode";
 }
 
 }  // namespace
