@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/io/prefs.h"
 #include "engine/io/storage.h"
 #include "engine/platform/desktop/local_product_store.h"
 #include "engine/web/web_service.h"
@@ -40,6 +42,13 @@ GameOnServices::GameOnServices(int timeRequestTimeout, Clock clock) {
             std::to_string(services_->WebApiPort()) + R"(", "currencyAccessKey": "test"})");
 }
 
+const std::vector<std::string>& GameOnServices::TutorialScenarios() {
+  static const std::vector<std::string> names = {
+      "GameGoal",     "HowToBuild",       "HowToBuildMore", "HowToEarn",
+      "HowToUpgrade", "HowToUseBoosters", "HowToDecorate",  "MakingOffers"};
+  return names;
+}
+
 GameOnServices::~GameOnServices() {
   ResetEngine(content_.Path());
   services_.reset();
@@ -52,6 +61,8 @@ void GameOnServices::Write(const std::string& path, const std::string& text) {
 bool GameOnServices::Boot(const std::function<bool()>& ready) {
   ResetEngine(content_.Path());
   engine::Storage::SetDataDirectory(Engine(), data_.Path());
+  for (const std::string& scenario : finishedScenarios_)
+    engine::Storage::Prefs().SetInt("tutor_" + scenario, 1);
   engine::ProductStore::Install(Engine(),
                                 engine::LocalProductStore::FromContent(Engine(), data_.Path()));
   engine::Web()->SetCaFile(services_->CertificateFile());

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/engine_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -33,6 +34,11 @@ class GameOnServices : public testing_support::EngineFixture {
 
   /// Runs on the fresh engine before the first scene loads (stand-ins a test installs).
   std::function<void()> beforeLoad_;
+  /// The tutorial's scenarios, in run order.
+  static const std::vector<std::string>& TutorialScenarios();
+  /// Stored as finished before each boot; by default all, a player who has been through the
+  /// tutorial, so that its windows and hidden interface stay out of tests about other things.
+  std::vector<std::string> finishedScenarios_ = TutorialScenarios();
   std::atomic<int64_t> serverTime_{1'800'000'000};
   testing_support::TempDir state_;
   testing_support::TempDir content_;
