@@ -29,6 +29,10 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect,
                                                         const Vector2& screenPoint,
                                                         const Camera* camera) {
+  // A rect scaled to nothing has no area; its flattened axis would read 0, inside the rect.
+  rect.ApplyChain();
+  const Vector3 scale = rect.transform().lossyScale();
+  if (scale.x == 0.0f || scale.y == 0.0f) return false;
   Vector2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
   const Rect r = rect.rect();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,21 @@ TEST_F(EventSystemTest, AnObjectThatIsNoRaycastTargetLetsThePressThrough) {
   button->gameObject().GetComponent<HitArea>()->target = false;
   In().PointerDown(0, {500, 500});
   EXPECT_EQ(Frame(), Events{"List:InitDrag"});
+}
+
+TEST_F(EventSystemTest, AnObjectScaledToNothingTakesNoPressAnywhere) {
+  // Its flattened axis would otherwise read as the rect's centre, inside it, wherever the press.
+  popup->transform().localScale = engine::Vector3::zero;
+  for (const Vector2 at : {Vector2{800, 800}, Vector2{100, 900}}) {
+    In().PointerDown(0, at);
+    const Events events = Frame();
+    EXPECT_TRUE(std::find(events.begin(), events.end(), "Popup:Down") == events.end());
+    In().PointerUp(0, at);
+    Frame();
+  }
+  popup->transform().localScale = engine::Vector3{1, 0, 1};
+  In().PointerDown(0, {800, 800});
+  EXPECT_EQ(Frame(), (Events{"Under:Enter", "Under:Down"}));
 }
 
 TEST_F(EventSystemTest, RaycastAllListsHitsTopmostFirst) {
