@@ -39,6 +39,8 @@ class AdsWrapper : public Tolvenex::Helpers::Singletons::SingletonBehaviour<AdsW
   void ResetInterstitialAllowTime();
   bool IsInterstitialAllowed() const;
   void SetIsInterstitialAllowed(bool value) { isInterstitialAllowed_ = value; }
+  /// The policy switch alone, without the cooldown and availability IsInterstitialAllowed adds.
+  bool InterstitialPolicy() const { return isInterstitialAllowed_; }
   /// The policy switch alone, without the cooldown and the loaded advert.
   bool IsInterstitialPolicyAllowed() const { return isInterstitialAllowed_; }
   bool IsRewardedVideoAvailable() const;

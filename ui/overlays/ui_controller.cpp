@@ -32,6 +32,7 @@
 #include "ui/overlays/modals/progress_conflict_modal.h"
 #include "ui/overlays/modals/shop_modal.h"
 #include "ui/overlays/offers/gameplay_offer_button.h"
+#include "ui/overlays/tutorial/tutorial.h"
 
 ENGINE_REGISTER_TYPE(UI::UIController, "UI.UIController")
 
@@ -95,7 +96,7 @@ void UIController::Init(Gameplay::GameplayController* gameplay, Gameplay::Income
         [this](const Data::Progress::Boosts& boosts) { OnTemporalBoostsChanged(boosts); },
         progress->TemporalBoosts());
   }
-  // The tutorial starts here.
+  if (Tutorial::IsInstanced()) Tutorial::Instance()->Init();
   if (progress)
     progress->OnNewBuildingOwned.AddListener(*this,
                                              [this](const std::string&) { UpdateAdsPolitics(); });

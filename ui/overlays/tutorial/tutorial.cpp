@@ -19,6 +19,7 @@
 #include "ui/overlays/modals/modals.h"
 #include "ui/overlays/tutorial/pointer_hint.h"
 #include "ui/overlays/tutorial/progress_bubble.h"
+#include "ui/overlays/ui_controller.h"
 
 ENGINE_REGISTER_TYPE(UI::Tutorial, "UI.Tutorial")
 
@@ -92,7 +93,8 @@ engine::Routine TutorialScenario::Wrapper() {
   SetIsFinalized(true);
   started_ = false;
   // The policy decides once no scenario runs; another running one keeps them off.
-  if (!Owner().IsAnyStarted() && Tutorial::UpdateAdsPolitics) Tutorial::UpdateAdsPolitics();
+  if (!Owner().IsAnyStarted() && UIController::IsInstanced())
+    UIController::Instance()->UpdateAdsPolitics();
   Owner().CheckScenarios();
   if (auto* client = engine::ProductAnalyticsClient::Current())
     client->LogEvent("TutorFinished", {{"Scenario", Name()}});

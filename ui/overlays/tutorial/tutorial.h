@@ -244,10 +244,6 @@ class Tutorial : public Tolvenex::Helpers::Singletons::SingletonBehaviour<Tutori
     v.NonPublic("makingOffers", makingOffers);
   }
 
-  /// Recomputes the interstitial permission (the UI controller's policy); connected by the UI
-  /// controller. Unconnected, interstitials stay off once a scenario has run.
-  inline static std::function<void()> UpdateAdsPolitics;
-
   bool Destroyable() const override { return true; }
   void Awake() override;
 
