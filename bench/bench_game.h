@@ -1,5 +1,6 @@
 // The game scene as the benchmarks of the game screen run it: the real content against the local
-// services in-process, on a manual clock, started and waited for until its loading screen goes.
+// services in-process, on a manual clock, for a player past the tutorial, started and waited for
+// until its loading screen goes.
 // Frames are stepped without drawing; the canvases' layout, mesh rebuilds and batching run as
 // before a draw.
 #pragma once
@@ -14,6 +15,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/io/prefs.h"
 #include "engine/io/storage.h"
 #include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
@@ -61,6 +63,12 @@ struct Game {
     engine = std::make_unique<engine::Engine>(std::make_unique<engine::ManualClock>(),
                                               engine::Engine::Options{content});
     engine::Storage::SetDataDirectory(*engine, data);
+    // A player past the tutorial: its windows and hidden objects would stand between the
+    // pointer and the menu.
+    for (const char* scenario :
+         {"GameGoal", "HowToBuild", "HowToBuildMore", "HowToEarn", "HowToUpgrade",
+          "HowToUseBoosters", "HowToDecorate", "MakingOffers"})
+      engine::Storage::Prefs().SetInt(std::string("tutor_") + scenario, 1);
     engine::Web()->SetCaFile(services->CertificateFile());
     if (!engine->scenes().LoadBuildList() || !engine->scenes().LoadScene(0)) std::abort();
     for (int i = 0; i < 60 * 60; ++i) {
