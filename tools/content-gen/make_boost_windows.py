@@ -131,7 +131,7 @@ def header(accent, height, title_name="Title"):
     hide = [{"target": {"ref": "../.."}, "method": "Hide"}]
     return [node("Ribbon", [rect((0, 1), (1, 1), (0, 0), (0, 150), (0.5, 1)),
                             rounded(accent, 56)],
-                 [text(title_name, "", 64, WHITE, rect((0, 0), (1, 1), (0, 0), (-220, -20)),
+                 [text(title_name, "", 64, WHITE, rect((0, 0), (1, 1), (0, 0), (-290, -20)),
                        outline=True)]),
             node("Close", [rect((1, 1), (1, 1), (-20, -20), (110, 110), (1, 1)),
                            rounded({"r": 0, "g": 0, "b": 0, "a": 0.18}, 55, True),
