@@ -6,12 +6,15 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "data/content/boosts/roulette.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/resources.h"
 #include "engine/random/random.h"
+#include "services/audio/audio_controller.h"
 #include "tests/ui/overlays/modals/boost_windows.h"
 #include "ui/overlays/modals/boost_modal.h"
 #include "ui/overlays/modals/boost_passive_income_modal.h"
@@ -166,6 +169,41 @@ TEST_F(RouletteWindow, AWindowOpenedWithAWayChosenSpinsAtOnce) {
   }
   EXPECT_EQ(Progress().GetBoostTokens(BoostType::Roulette), 0);
   EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(RouletteWindow, TheWheelTicksAndThePrizeShakesOnTheInterfaceSounds) {
+  ASSERT_TRUE(Boot());
+  ASSERT_TRUE(Audio::AudioController::IsInstanced());
+  Audio::AudioController& audio = *Audio::AudioController::Instance();
+  Audio::AudioController::SetSoundEnabled(true);
+  // The clips the pool has played so far, by name, on the interface's group.
+  std::set<std::string> heard;
+  const auto listen = [&] {
+    for (engine::AudioSource* source : audio.PooledSources())
+      if (source->clip &&
+          source->outputAudioMixerGroup.name ==
+              audio.GetOutputGroup(Audio::AudioController::SoundGroup::UserInterface).name)
+        heard.insert(source->clip->name());
+  };
+  // Opened already paid: no activation sound.
+  Interact<UI::Modals::BoostModal>("IncomeRate", Pledge::Hard);
+  listen();
+  EXPECT_FALSE(heard.contains("Activate"));
+  engine::Object::Destroy(&UI::Modals::Modals::Stack().back()->gameObject());
+  StepFrames(1);
+
+  auto* window = Interact<BoostRouletteModal>("Roulette");
+  ASSERT_NE(window, nullptr);
+  Tap(window->activateForFree.Get());
+  ASSERT_TRUE(PlayUntil(
+      [&] {
+        listen();
+        return !window->IsSpinning();
+      },
+      10.0));
+  EXPECT_TRUE(heard.contains("Activate")) << "the roulette's activation";
+  EXPECT_TRUE(heard.contains("Tick")) << "the wheel passing the pointer";
+  EXPECT_TRUE(heard.contains("Shake")) << "the won prize";
 }
 
 }  // namespace
