@@ -9,9 +9,11 @@
 #include "engine/core/resources.h"
 #include "engine/core/template.h"
 #include "engine/core/time.h"
+#include "engine/graphics/sprite.h"
 #include "engine/log/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -27,6 +29,14 @@ ui::Text* TextAt(GameObject& window, std::string_view path) {
   GameObject* part = window.FindChild(path);
   return part ? part->GetComponent<ui::Text>() : nullptr;
 }
+
+ui::Image* ImageAt(GameObject& window, std::string_view path) {
+  GameObject* part = window.FindChild(path);
+  return part ? part->GetComponent<ui::Image>() : nullptr;
+}
+
+// The close button turns from grey to green once a rewarded advert has been watched.
+const Color kRewardEarned{0.3f, 0.69f, 0.31f, 1.0f};
 
 AdImpressionData Impression(const nlohmann::json& j) {
   AdImpressionData data;
@@ -204,6 +214,10 @@ void DesktopAdMediationClient::Show(const std::string& unit) {
     // A scene without UI input still lets the player close the advert.
     if (!ui::EventSystem::current()) window->AddComponent<ui::EventSystem>();
     if (ui::Text* title = TextAt(*window, "Panel/Title")) title->SetText(advert->title);
+    // The template shows the rewarded advert's art; the interstitial's game has its own.
+    if (ui::Image* icon = ImageAt(*window, "Panel/Icon"); icon && advert->format != "rewarded")
+      if (auto* sprite = running->resources().Load<Sprite>("Sprites/UI/Icons/Rainbow"))
+        icon->SetSprite(sprite);
     if (ui::Text* badge = TextAt(*window, "Panel/Badge"))
       badge->SetText(advert->format == "rewarded" ? "Watch to the end for your reward"
                                                   : "Advertisement");
@@ -233,6 +247,10 @@ void DesktopAdMediationClient::Tick() {
                          : showing_->advert.format == "rewarded" ? "Reward earned!"
                                                                  : "");
     }
+  if (showing_->remaining <= 0 && showing_->advert.format == "rewarded")
+    if (GameObject* window = showing_->window.Get())
+      if (ui::Image* close = ImageAt(*window, "Panel/CloseButton"))
+        if (close->color() != kRewardEarned) close->SetColor(kRewardEarned);
 }
 
 GameObject* DesktopAdMediationClient::Window() const {

@@ -154,7 +154,11 @@ TEST_F(SdkScreens, PrivacyPagePersonalisationVariantAndARewardedAdvert) {
   EXPECT_LT(Share(advert, 0, 0, 1, 0.05, sky), 0.05);
   EXPECT_GT(Colours(advert, 0.1, 0.1, 0.9, 0.9), 20u) << "the advert's art and title";
   RunFor(2.2);
-  Draw("AdvertWindowWatched");
+  const Image watched = Draw("AdvertWindowWatched");
+  // Once watched, the close button turns from grey to green.
+  const auto green = [](const Rgba8& p) { return p.g > p.r + 60 && p.g > p.b + 60; };
+  EXPECT_LT(Share(advert, 0.3, 0.9, 0.7, 0.94, green), 0.1);
+  EXPECT_GT(Share(watched, 0.3, 0.9, 0.7, 0.94, green), 0.5);
 }
 
 }  // namespace
