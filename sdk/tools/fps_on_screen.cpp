@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_screen.h"
@@ -33,12 +34,20 @@ const engine::ui::Text* FPSOnScreen::label() const {
 void FPSOnScreen::Awake() {
   auto& root = *gameObject().AddComponent<engine::ui::RectTransform>();
   gameObject().AddComponent<engine::ui::Canvas>()->SetSortingOrder(kSortingOrder);
+  auto& backing = engine::GameObject::Create("Backing", &root.transform());
+  auto& backingRect = *backing.AddComponent<engine::ui::RectTransform>();
   auto& object = engine::GameObject::Create("Label", &root.transform());
   auto& rect = *object.AddComponent<engine::ui::RectTransform>();
-  rect.SetAnchorMin({0, 1});
-  rect.SetAnchorMax({0, 1});
-  rect.SetPivot({0, 1});
-  rect.SetAnchoredPosition({0, 0});
+  for (engine::ui::RectTransform* corner : {&backingRect, &rect}) {
+    corner->SetAnchorMin({0, 1});
+    corner->SetAnchorMax({0, 1});
+    corner->SetPivot({0, 1});
+    corner->SetAnchoredPosition({0, 0});
+  }
+  auto& strip = *backing.AddComponent<engine::ui::Image>();
+  strip.SetColor({1.0f, 1.0f, 1.0f, 0.6f});
+  strip.SetRaycastTarget(false);
+  backingRect_ = &backingRect;
   auto& text = *object.AddComponent<engine::ui::Text>();
   text.SetColor({0.0f, 0.0f, 0.5f, 1.0f});
   text.SetSupportRichText(false);
@@ -61,6 +70,8 @@ void FPSOnScreen::Update() {
   rect->SetSizeDelta({screen.x, height});
   text->SetFontSize(static_cast<int32_t>(height));
   text->SetText(LabelText(deltaTime));
+  if (engine::ui::RectTransform* backing = backingRect_.Get())
+    backing->SetSizeDelta({std::ceil(text->preferredWidth()) + height / 2, height});
 }
 
 }  // namespace Tolvenex

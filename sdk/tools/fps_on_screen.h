@@ -1,5 +1,5 @@
 // FPSOnScreen: the frame time and rate in the top-left corner for developer runs, smoothed over
-// about ten frames, on a canvas of its own.
+// about ten frames, on a canvas of its own, over a pale strip so that it reads on any screen.
 #pragma once
 
 #include <string>
@@ -32,6 +32,7 @@ class FPSOnScreen : public engine::Behaviour {
   const engine::ui::Text* label() const;
 
  private:
+  engine::Ref<engine::ui::RectTransform> backingRect_;
   engine::Ref<engine::ui::RectTransform> labelRect_;
   engine::Ref<engine::ui::Text> label_;
 };
