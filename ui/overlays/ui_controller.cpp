@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "data/progress/progress.h"
+#include "engine/io/prefs.h"
+#include "engine/io/storage.h"
 #include "engine/math/vector3.h"
 #include "foundation/events/extensions_event.h"
 #include "foundation/extensions.h"
@@ -12,11 +15,13 @@
 #include "gameplay/shop/shop_controller.h"
 #include "gameplay/world/building.h"
 #include "gameplay/world/building_finalization.h"
+#include "gameplay/world/gameplay_camera.h"
 #include "gameplay/world/gameplay_controller.h"
 #include "gameplay/world/obscure_controller.h"
 #include "services/ads/ads_wrapper.h"
 #include "services/analytics/analytics.h"
 #include "ui/hud/boosts/shop_boost_button.h"
+#include "ui/hud/indicators/building_progress_indicator.h"
 #include "ui/hud/menu/menu.h"
 #include "ui/hud/menu/menu_body_collection.h"
 #include "ui/hud/menu/menu_body_elements.h"
@@ -26,10 +31,13 @@
 #include "ui/overlays/modals/bonus_offline_income_modal.h"
 #include "ui/overlays/modals/boost_modal.h"
 #include "ui/overlays/modals/boost_roulette_modal.h"
+#include "ui/overlays/modals/decor_modal.h"
+#include "ui/overlays/modals/discord_promotion_modal.h"
 #include "ui/overlays/modals/inapp_boost_purchase_result_modal.h"
 #include "ui/overlays/modals/message_modal.h"
 #include "ui/overlays/modals/modals.h"
 #include "ui/overlays/modals/progress_conflict_modal.h"
+#include "ui/overlays/modals/settings_modal.h"
 #include "ui/overlays/modals/shop_modal.h"
 #include "ui/overlays/offers/gameplay_offer_button.h"
 #include "ui/overlays/tutorial/tutorial.h"
@@ -76,7 +84,9 @@ void UIController::Init(Gameplay::GameplayController* gameplay, Gameplay::Income
                         Data::Progress* progress) {
   ConnectOfflineIncome(income);
   ConnectNewBuilding(progress);
-  // The channel promotion joins here, on the new building.
+  if (progress)
+    progress->OnNewBuildingOwned.AddListener(
+        *this, [this](const std::string&) { ShowDiscordChannelModal(); });
   ConnectBuildingFinalization(gameplay);
   if (progress)
     ExtensionsEvent::AddListener<const Modals::ProgressConflictModal::States&>(
@@ -197,6 +207,27 @@ Header* UIController::CurrentHeader() {
   return IsInstanced() ? Instance()->header.Get() : nullptr;
 }
 
+void UIController::ShowDecorModal() {
+  Gameplay::GameplayCamera* camera =
+      Gameplay::GameplayCamera::IsInstanced() ? Gameplay::GameplayCamera::Instance() : nullptr;
+  if (Gameplay::Building* focused = camera ? camera->FocusedBuilding() : nullptr)
+    Modals::DecorModal::Show(*focused);
+}
+
+int32_t UIController::TotalDiscordPromotionsCount() {
+  return engine::Storage::Prefs().GetInt(keyDiscordPromotionsCount, 0);
+}
+
+void UIController::ShowDiscordChannelModal() {
+  const Data::Progress* progress = Data::Progress::Instance();
+  const auto owned = progress ? static_cast<int32_t>(progress->OwnedBuildings().size()) : 0;
+  if (owned < minOwnedBuildingsCountForPromotion) return;
+  const int32_t shown = TotalDiscordPromotionsCount();
+  if (shown >= allowedCountOfDicordPromotions) return;
+  Modals::DiscordPromotionModal::Show();
+  engine::Storage::Prefs().SetInt(keyDiscordPromotionsCount, shown + 1);
+}
+
 void UIController::ConnectHooks() {
   Swarm::GetHeader = &UIController::CurrentHeader;
   Header::IsModalOpen = [] { return Modals::Modals::Count() > 0; };
@@ -207,6 +238,13 @@ void UIController::ConnectHooks() {
   };
   Boosts::ShopBoostButton::ShowHardNotEnough = [] { Modals::MessageModal::ShowHardNotEnough(); };
   OfflineWarningIndicator::ShowOfflineBonusModal = [] { Modals::BonusOfflineIncomeModal::Show(); };
+  Header::ShowDecorModal = [] {
+    if (IsInstanced()) Instance()->ShowDecorModal();
+  };
+  Header::ShowSettingsModal = [] { Modals::SettingsModal::Show(); };
+  Indicators::BuildingProgressIndicator::ShowDecorModal = [](Gameplay::Building& building) {
+    Modals::DecorModal::Show(building);
+  };
   Utils::AdsWrapper::ShowMessage = [](const std::string& messageId) {
     Modals::MessageModal::Show(messageId);
   };

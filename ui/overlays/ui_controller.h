@@ -10,6 +10,8 @@
 // predecessor's listeners still answering.
 #pragma once
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "data/progress/progress.h"
@@ -42,7 +44,14 @@ class UIController : public Tolvenex::Helpers::Singletons::SingletonBehaviour<UI
   engine::Ref<Header> header;
   engine::Ref<engine::GameObject> menu;
   std::vector<engine::Ref<engine::Transform>> showAfterInitObjects;
+  /// How many times the channel promotion may ever be shown.
+  int32_t allowedCountOfDicordPromotions = 1;
+  /// Owned buildings needed before the channel promotion is shown.
+  int32_t minOwnedBuildingsCountForPromotion = 3;
   bool isAdsFullyDisabled = false;
+
+  static constexpr std::string_view keyDiscordPromotionsCount =
+      "DiscordPromotionModal::SuccessPromotionsCount";
 
   template <class V>
   void Fields(V& v) {
@@ -51,6 +60,8 @@ class UIController : public Tolvenex::Helpers::Singletons::SingletonBehaviour<UI
     v("header", header);
     v("menu", menu);
     v("showAfterInitObjects", showAfterInitObjects);
+    v("allowedCountOfDicordPromotions", allowedCountOfDicordPromotions);
+    v("minOwnedBuildingsCountForPromotion", minOwnedBuildingsCountForPromotion);
   }
 
   bool Destroyable() const override { return true; }
@@ -74,6 +85,11 @@ class UIController : public Tolvenex::Helpers::Singletons::SingletonBehaviour<UI
 
   /// The held controller's header, or null.
   static Header* CurrentHeader();
+  /// Opens the decoration window of the building the camera focuses.
+  void ShowDecorModal();
+  /// Shows the channel promotion once enough buildings are owned, as often as allowed.
+  void ShowDiscordChannelModal();
+  static int32_t TotalDiscordPromotionsCount();
   /// Connects the hooks; idempotent.
   static void ConnectHooks();
 

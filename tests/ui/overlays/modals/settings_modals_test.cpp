@@ -1,0 +1,310 @@
+// The settings, feedback, rating and channel windows in the real game scene against the local
+// services, touched through pointer events and typed text.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/progress/progress.h"
+#include "data/user/user_controller.h"
+#include "engine/application/application.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/input/input.h"
+#include "foundation/init/init_framework.h"
+#include "foundation/localisation/localizator.h"
+#include "gameplay/world/gameplay_controller.h"
+#include "services/audio/audio_controller.h"
+#include "services/haptics/vibrator.h"
+#include "services/notifications/notifications_controller.h"
+#include "tests/gameplay/game_on_services.h"
+#include "tests/support/file_text.h"
+#include "tests/support/recording_opener.h"
+#include "tests/support/rect_centre.h"
+#include "tests/support/temp_dir.h"
+#include "ui/overlays/modals/discord_promotion_modal.h"
+#include "ui/overlays/modals/feedback_modal.h"
+#include "ui/overlays/modals/modals.h"
+#include "ui/overlays/modals/rate_us_modal.h"
+#include "ui/overlays/modals/settings_modal.h"
+#include "ui/overlays/ui_controller.h"
+
+namespace ui_overlays_test {
+namespace {
+
+namespace fs = std::filesystem;
+using UI::Modals::DiscordPromotionModal;
+using UI::Modals::FeedbackModal;
+using UI::Modals::RateUsModal;
+using UI::Modals::SettingsModal;
+using Utils::Vibrators::Vibrator;
+
+/// Counts what would buzz.
+class CountingVibrator final : public Utils::Vibrators::VibratorBase {
+ public:
+  explicit CountingVibrator(int* count) : count_(count) {}
+  bool HasVibrator() override { return true; }
+  void Execute(int64_t, float) override { ++*count_; }
+  void Execute(const std::vector<int64_t>&, int32_t, float) override { ++*count_; }
+  void Stop() override {}
+
+ private:
+  int* count_;
+};
+
+struct Report {
+  FeedbackModal::ReportType type = FeedbackModal::ReportType::None;
+  std::string message;
+  std::string data;
+};
+
+class WindowsInGame : public gameplay_test::GameOnServices {
+ protected:
+  WindowsInGame() : GameOnServices(10, Clock::System) {
+    FeedbackModal::HandOverReport = [this](FeedbackModal::ReportType type,
+                                           const std::string& message, const std::string& data) {
+      reports_.push_back({type, message, data});
+    };
+  }
+  ~WindowsInGame() override {
+    FeedbackModal::HandOverReport = nullptr;
+    Vibrator::SetActiveVibrator(nullptr);
+  }
+  bool Boot() {
+    return GameOnServices::Boot([this] {
+      auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
+      return controller && Common::InitFramework::IsInitialized(*controller) &&
+             !UI::Modals::Modals::Count();
+    });
+  }
+  void Tap(const engine::Component& target) {
+    const engine::Vector2 at =
+        testing_support::RectCentre(*target.gameObject().GetComponent<engine::ui::RectTransform>());
+    engine::Input::State()->PointerDown(0, at);
+    StepFrames(2);
+    engine::Input::State()->PointerUp(0, at);
+    StepFrames(1);
+  }
+  void Tap(std::string_view path, const engine::Component& window) {
+    engine::GameObject* found = window.gameObject().FindChild(path);
+    ASSERT_NE(found, nullptr) << path;
+    Tap(found->transform());
+  }
+  void Type(const FeedbackModal& window, const std::string& text) {
+    Tap(*window.reportText);
+    engine::Input::State()->Text(text);
+    StepFrames(2);
+  }
+  static std::string Shown(const engine::Component& window, std::string_view path) {
+    engine::GameObject* found = window.gameObject().FindChild(path);
+    auto* text = found ? found->GetComponent<engine::ui::Text>() : nullptr;
+    return text ? text->text() : "<none>";
+  }
+  /// The links the game opens go to a recording opener.
+  fs::path RecordLinks() {
+    const fs::path out = links_.Path() / ("out" + std::to_string(++opened_));
+    std::ofstream(links_.Path() / "opener.sh") << testing_support::kRecordingOpener;
+    fs::create_directory(out);
+    engine::Application::Instance().SetUrlOpener(
+        {"sh", (links_.Path() / "opener.sh").string(), out.string()});
+    return out;
+  }
+  static std::string Opened(const fs::path& out) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!fs::exists(out / "done") && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return fs::exists(out / "done") ? testing_support::ReadFileText(out / "done" / "arg1") : "";
+  }
+
+  std::vector<Report> reports_;
+  testing_support::TempDir links_;
+  int opened_ = 0;
+};
+
+TEST_F(WindowsInGame, TheHeadersGearOpensSettingsWhoseLanguagesAndSwitchesWork) {
+  ASSERT_TRUE(Boot());
+  int buzzes = 0;
+  Vibrator::SetActiveVibrator(std::make_unique<CountingVibrator>(&buzzes));
+  engine::GameObject* gear = engine::GameObject::Find("/UI/Header/Bar/Settings");
+  ASSERT_NE(gear, nullptr);
+  Tap(gear->transform());
+  SettingsModal* settings = SettingsModal::Instance();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(SettingsModal::Show(), settings) << "one settings window at a time";
+  RunFor(0.4);
+  EXPECT_EQ(settings->versionText->text(), "v " + engine::Application::Instance().Version());
+
+  // A button per language of the translation table; the current one cannot be pressed.
+  const auto& languages = Tolvenex::Localizator::Languages();
+  ASSERT_EQ(settings->LanguageButtons().size(), languages.size());
+  ASSERT_GE(languages.size(), 2u);
+  Tolvenex::Localizator::SetLanguage(engine::SystemLanguage::English);
+  settings->UpdateView();
+  for (engine::SystemLanguage language : languages) {
+    engine::ui::Button* button = settings->LanguageButtons().at(language).Get();
+    EXPECT_EQ(button->gameObject().name(),
+              "Language " + std::string(engine::SystemLanguageName(language)));
+    EXPECT_EQ(button->interactable(), language != engine::SystemLanguage::English);
+  }
+  EXPECT_EQ(Shown(*settings->LanguageButtons().at(engine::SystemLanguage::Russian), "Label"),
+            "Русский");
+  EXPECT_EQ(Shown(*settings, "Panel/Title"), "Settings");
+  Tap(*settings->LanguageButtons().at(engine::SystemLanguage::Russian));
+  EXPECT_EQ(Tolvenex::Localizator::Language(), engine::SystemLanguage::Russian);
+  EXPECT_FALSE(settings->LanguageButtons().at(engine::SystemLanguage::Russian)->interactable());
+  EXPECT_TRUE(settings->LanguageButtons().at(engine::SystemLanguage::English)->interactable());
+  EXPECT_EQ(Shown(*settings, "Panel/Title"), "Настройки") << "open texts translate again";
+  Tap(*settings->LanguageButtons().at(engine::SystemLanguage::English));
+
+  struct Switch {
+    const char* name;
+    engine::ui::Toggle* toggle;
+    std::function<bool()> setting;
+  };
+  const std::vector<Switch> switches = {
+      {"music", settings->musicToggle.Get(), &Audio::AudioController::MusicEnabled},
+      {"sound", settings->soundsToggle.Get(), &Audio::AudioController::SoundEnabled},
+      {"vibration", settings->vibrationToggle.Get(), &Vibrator::IsEnabled},
+      {"notifications", settings->notificationsToggle.Get(),
+       &Utils::NotificationsController::IsEnabled},
+  };
+  for (const Switch& s : switches) {
+    SCOPED_TRACE(s.name);
+    ASSERT_NE(s.toggle, nullptr);
+    ASSERT_TRUE(s.toggle->gameObject().activeInHierarchy());
+    const bool before = s.setting();
+    EXPECT_EQ(s.toggle->isOn(), before);
+    const int buzzesBefore = buzzes;
+    Tap(*s.toggle);
+    EXPECT_EQ(s.setting(), !before);
+    EXPECT_EQ(s.toggle->isOn(), !before);
+    Tap(*s.toggle);
+    EXPECT_EQ(s.setting(), before);
+    // Switching vibration on buzzes once, switching it off does not; the others never buzz.
+    EXPECT_EQ(buzzes - buzzesBefore, std::string(s.name) == "vibration" ? 1 : 0);
+  }
+
+  // The support button opens the support window above the settings.
+  Tap(*settings->supportButton);
+  FeedbackModal* support = Engine().scenes().FindObjectOfType<FeedbackModal>();
+  ASSERT_NE(support, nullptr);
+  EXPECT_EQ(support->Type(), FeedbackModal::ReportType::Support);
+  EXPECT_EQ(support->TitleKey(), "FeedbackModal_Title_Support");
+  EXPECT_EQ(support->InputFieldKey(), "FeedbackModal_InputField_Support");
+  EXPECT_EQ(UI::Modals::Modals::Count(), 2);
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(WindowsInGame, ASupportReportCarriesEverySlotAndTheUserAndAnEmptyOneSendsNothing) {
+  ASSERT_TRUE(Boot());
+  bool succeeded = false;
+  FeedbackModal* window =
+      FeedbackModal::Show(FeedbackModal::ReportType::Support, [&] { succeeded = true; });
+  ASSERT_NE(window, nullptr);
+  RunFor(0.4);
+  Tap("Panel/Send", *window);
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_FALSE(succeeded);
+  EXPECT_EQ(UI::Modals::Modals::Count(), 1) << "an empty report keeps the window open";
+
+  Type(*window, "The mill stopped");
+  EXPECT_EQ(window->reportText->text(), "The mill stopped");
+  Tap("Panel/Send", *window);
+  ASSERT_EQ(reports_.size(), 1u);
+  EXPECT_TRUE(succeeded);
+  EXPECT_EQ(reports_[0].type, FeedbackModal::ReportType::Support);
+  EXPECT_EQ(reports_[0].message, "The mill stopped");
+  std::string expected;
+  for (const auto& [slot, json] : Data::Progress::Instance()->GetSlotsAsJsons())
+    expected += "[" + slot + ", " + json + "]\n";
+  const std::string id = User::UserController::Instance()->UserInfo().Id().value_or(std::string());
+  EXPECT_EQ(reports_[0].data, expected + "userid=" + id);
+  EXPECT_NE(reports_[0].data.find("[global, "), std::string::npos);
+  EXPECT_NE(reports_[0].data.find("[Cottage, "), std::string::npos);
+  // The state machine's hide ends in the window's destruction.
+  EXPECT_TRUE(RunUntil([] { return UI::Modals::Modals::Count() == 0; }, 1.0));
+}
+
+TEST_F(WindowsInGame, RatingsOfFourAndFiveOpenTheStoreAndLowerOnesTheFeedbackWindow) {
+  ASSERT_TRUE(Boot());
+  for (int32_t rate = 1; rate <= 5; ++rate) {
+    SCOPED_TRACE("rate " + std::to_string(rate));
+    RateUsModal::SetIsRated(false);
+    const fs::path links = RecordLinks();
+    RateUsModal* window = RateUsModal::Show(false);
+    ASSERT_NE(window, nullptr);
+    RunFor(0.4);
+    EXPECT_EQ(window->UserRate(), 5);
+    for (const auto& star : window->stars)
+      EXPECT_EQ(star->color(), window->checkedColor);
+    Tap("Panel/Stars/Star" + std::to_string(rate), *window);
+    EXPECT_EQ(window->UserRate(), rate);
+    for (int32_t i = 0; i < 5; ++i)
+      EXPECT_EQ(window->stars[static_cast<size_t>(i)]->color(),
+                i < rate ? window->checkedColor : window->uncheckedColor);
+    Tap(*window->rateUsButton);
+    RunFor(0.4);
+    FeedbackModal* feedback = Engine().scenes().FindObjectOfType<FeedbackModal>();
+    if (rate >= 4) {
+      EXPECT_EQ(Opened(links),
+                "market://details?id=" + engine::Application::Instance().Identifier());
+      EXPECT_TRUE(RateUsModal::IsRated());
+      EXPECT_EQ(feedback, nullptr);
+    } else {
+      ASSERT_NE(feedback, nullptr);
+      EXPECT_EQ(feedback->Type(), FeedbackModal::ReportType::Feedback);
+      EXPECT_FALSE(RateUsModal::IsRated()) << "rated only once the feedback is sent";
+      Type(*feedback, "More buildings");
+      Tap("Panel/Send", *feedback);
+      EXPECT_TRUE(RateUsModal::IsRated());
+      EXPECT_EQ(reports_.back().type, FeedbackModal::ReportType::Feedback);
+    }
+    EXPECT_TRUE(RunUntil([] { return UI::Modals::Modals::Count() == 0; }, 1.0));
+  }
+  // Rated: only a forced request opens the window again; without stars it cannot be sent.
+  EXPECT_EQ(RateUsModal::Show(false), nullptr);
+  RateUsModal* forced = RateUsModal::Show(true);
+  ASSERT_NE(forced, nullptr);
+  forced->SetRate(0);
+  EXPECT_FALSE(forced->rateUsButton->interactable());
+}
+
+TEST_F(WindowsInGame, TheChannelPromotionShowsOnceOnTheThirdBuildingBeneathOpenWindows) {
+  ASSERT_TRUE(Boot());
+  UI::UIController* ui = UI::UIController::Instance();
+  ASSERT_NE(ui, nullptr);
+  SettingsModal* settings = SettingsModal::Show();
+  ASSERT_NE(settings, nullptr);
+  Data::Progress& progress = *Data::Progress::Instance();
+  ASSERT_EQ(progress.OwnedBuildings().size(), 1u);
+  ui->ShowDiscordChannelModal();
+  progress.OwnBuilding("Mill");
+  ui->ShowDiscordChannelModal();
+  EXPECT_EQ(DiscordPromotionModal::Instance(), nullptr);
+  progress.OwnBuilding("Lighthouse");
+  ui->ShowDiscordChannelModal();
+  DiscordPromotionModal* promotion = DiscordPromotionModal::Instance();
+  ASSERT_NE(promotion, nullptr);
+  EXPECT_EQ(UI::UIController::TotalDiscordPromotionsCount(), 1);
+  EXPECT_EQ(promotion->Canvas()->sortingOrder(), 1000) << "beneath the settings";
+  EXPECT_EQ(settings->Canvas()->sortingOrder(), 1100);
+  settings->Hide();
+  RunFor(0.4);
+  const fs::path links = RecordLinks();
+  Tap(*promotion->discordButton);
+  EXPECT_EQ(Opened(links), "https://discord.gg/tolvenex");
+  EXPECT_TRUE(RunUntil([] { return DiscordPromotionModal::Instance() == nullptr; }, 1.0));
+  progress.OwnBuilding("Observatory");
+  ui->ShowDiscordChannelModal();
+  EXPECT_EQ(DiscordPromotionModal::Instance(), nullptr) << "never again";
+  EXPECT_EQ(UI::UIController::TotalDiscordPromotionsCount(), 1);
+}
+
+}  // namespace
+}  // namespace ui_overlays_test
