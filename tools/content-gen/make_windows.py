@@ -130,8 +130,9 @@ def window(name, behaviour, panel_size, panel_children, tint=CREAM):
             "children": [node("Dim", fill(), image(DIM, raycast=True)), panel]}
 
 
-def title(key, top=-56, height=100, size=64):
-    return text("Title", rect((0, 1), (1, 1), (0, top), (-260, height), (0.5, 1)), size, INK, key,
+def title(key, top=-56, height=100, size=60):
+    # Clear of the close button in the corner.
+    return text("Title", rect((0, 1), (1, 1), (0, top), (-300, height), (0.5, 1)), size, INK, key,
                 bold=True, fit=True)
 
 
@@ -225,7 +226,7 @@ def decor_modal():
                             bold=True, content="0/6")]),
         text("Hint", rect((0, 1), (1, 1), (0, -250), (-80, 60), (0.5, 1)), 36, MINOR,
              "DecorModal_Hint", fit=True),
-        node("Decorations", rect((0, 0), (1, 1), (0, -60), (-60, -440)),
+        node("Decorations", rect((0, 0), (1, 1), (0, -110), (-60, -440)),
              {"type": "Engine.UI.VerticalLayoutGroup", "spacing": 16,
               "childForceExpandWidth": True, "childForceExpandHeight": False,
               "childControlWidth": True, "childControlHeight": True,
@@ -329,7 +330,7 @@ def settings_modal():
                  # The desktop build stands in for the phone, with its vibrator's stand-in.
                  "vibrationSupportedPlatforms": ["Android", "IPhonePlayer", "Linux"],
                  "languageTemplate": {"asset": "UI/Modals/LanguageButton"}}
-    return window("SettingsModal", behaviour, (940, 1420), children)
+    return window("SettingsModal", behaviour, (940, 1300), children)
 
 
 def feedback_modal():
@@ -342,7 +343,7 @@ def feedback_modal():
                                 TOP),
                            node("Text", fill(30), label(40, INK, TOP))])
     children = [
-        text("Title", rect((0, 1), (1, 1), (0, -56), (-260, 100), (0.5, 1)), 60, INK,
+        text("Title", rect((0, 1), (1, 1), (0, -56), (-300, 100), (0.5, 1)), 56, INK,
              "FeedbackModal_Title_Feedback", bold=True, fit=True),
         field,
         button("Send", at((0.5, 0), (0, 70), (560, 130), (0.5, 0)), GREEN,

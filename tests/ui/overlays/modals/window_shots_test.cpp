@@ -43,18 +43,21 @@ class WindowShots : public gameplay_test::GameOnServices {
   Image Draw(const std::string& name) {
     offscreen_->Render();
     Image image = offscreen_->Capture();
+    // The screen is opaque; the framebuffer's alpha is only what blending left there.
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        image.At(x, y).a = 255;
     if (const char* dir = std::getenv("TOWER_SCREENSHOT_DIR"))
       engine::PngFile::Write(std::filesystem::path(dir) / (name + ".png"), image, nullptr);
     return image;
   }
-  /// Share of the pixels of the middle of the screen in the windows' cream.
-  static double Cream(const Image& image) {
+  /// Share of the pixels of a band of the screen (fractions of the height) that hold.
+  template <class F>
+  static double Share(const Image& image, double y0, double y1, double x0, double x1, F&& holds) {
     int hits = 0, total = 0;
-    for (int y = image.height() * 2 / 5; y < image.height() * 3 / 5; ++y)
-      for (int x = image.width() / 10; x < image.width() * 9 / 10; ++x, ++total) {
-        const Rgba8 p = image.At(x, y);
-        hits += p.r > 225 && p.g > 215 && p.b > 190 && p.b < p.r ? 1 : 0;
-      }
+    for (int y = static_cast<int>(y0 * image.height()); y < y1 * image.height(); ++y)
+      for (int x = static_cast<int>(x0 * image.width()); x < x1 * image.width(); ++x, ++total)
+        hits += holds(image.At(x, y)) ? 1 : 0;
     return total > 0 ? static_cast<double>(hits) / total : 0.0;
   }
   std::unique_ptr<engine::OffscreenRenderer> offscreen_;
@@ -81,12 +84,11 @@ TEST_F(WindowShots, EveryWindowOpensOverTheGameWithItsPanel) {
     std::function<bool()> open;
   };
   const std::vector<Shot> shots = {
+      {"SettingsModal", [] { return UI::Modals::SettingsModal::Show() != nullptr; }},
       {"DecorModal",
        [] {
-         return UI::Modals::DecorModal::Show(*(*Data::Buildings::Instance())["Cottage"]) !=
-                nullptr;
+         return UI::Modals::DecorModal::Show(*(*Data::Buildings::Instance())["Cottage"]) != nullptr;
        }},
-      {"SettingsModal", [] { return UI::Modals::SettingsModal::Show() != nullptr; }},
       {"FeedbackModal",
        [] {
          return UI::Modals::FeedbackModal::Show(UI::Modals::FeedbackModal::ReportType::Feedback,
@@ -100,7 +102,14 @@ TEST_F(WindowShots, EveryWindowOpensOverTheGameWithItsPanel) {
     SCOPED_TRACE(shot.name);
     ASSERT_TRUE(shot.open());
     RunFor(0.5);
-    EXPECT_GT(Cream(Draw(shot.name)), 0.5) << "the window's panel covers the middle";
+    const Image picture = Draw(shot.name);
+    // The panel's cream edge beside the centre, and the game dimmed at the screen's corners.
+    const auto cream = [](const Rgba8& p) {
+      return p.r > 225 && p.g > 215 && p.b > 190 && p.b < p.r;
+    };
+    EXPECT_GT(Share(picture, 0.45, 0.55, 0.067, 0.073, cream), 0.9) << "the panel";
+    const auto dimmed = [](const Rgba8& p) { return p.r < 120 && p.g < 120 && p.b < 130; };
+    EXPECT_GT(Share(picture, 0.96, 1.0, 0.0, 0.03, dimmed), 0.9) << "the dimmed game";
     while (UI::Modals::Modals::Count() > 0) {
       for (const auto& entry : UI::Modals::Modals::Stack())
         if (engine::ui::Canvas* canvas = entry.Get())
