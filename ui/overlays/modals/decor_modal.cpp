@@ -18,6 +18,7 @@
 #include "ui/hud/header.h"
 #include "ui/hud/indicators/building_progress_indicator.h"
 #include "ui/hud/swarm.h"
+#include "ui/overlays/modals/shop_modal.h"
 
 ENGINE_REGISTER_TYPE(UI::Modals::DecorModal, "UI.Modals.DecorModal")
 
@@ -155,7 +156,7 @@ void DecorModal::Own(Common::Pledge cause, int32_t decorIndex) {
       const int32_t price = item->BuyHardPrice();
       Data::Progress* progress = Data::Progress::Instance();
       if (!progress || !progress->TryPayMoney(Common::Currency::Hard, price)) {
-        if (ShowHardShop) ShowHardShop();
+        ShopModal::Show(ShopModal::Section::MoneyHard);
         return;
       }
       FinalizeOwn(decorIndex);

@@ -40,10 +40,6 @@ class DecorModal : public AnimatedModal<DecorModal> {
   /// Seconds from the star's arrival to the header's shake.
   static constexpr float shakeDelay = 1.0f;
 
-  /// Opens the shop window at its hard-currency section, for a special decoration the player
-  /// cannot pay; the shop window connects it.
-  inline static std::function<void()> ShowHardShop;
-
   engine::Ref<engine::ui::Image> icon;
   engine::Ref<Tolvenex::LocalizeText> title;
   engine::Ref<engine::ui::RectTransform> decorPlace;

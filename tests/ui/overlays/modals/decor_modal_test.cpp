@@ -22,6 +22,7 @@
 #include "ui/hud/indicators/building_progress_indicator.h"
 #include "ui/hud/swarm.h"
 #include "ui/overlays/modals/modals.h"
+#include "ui/overlays/modals/shop_modal.h"
 
 namespace ui_overlays_test {
 namespace {
@@ -33,7 +34,6 @@ using UI::Modals::DecorModal;
 class DecorInGame : public gameplay_test::GameOnServices {
  protected:
   DecorInGame() : GameOnServices(10, Clock::System) {}
-  ~DecorInGame() override { DecorModal::ShowHardShop = nullptr; }
   bool Boot() {
     return GameOnServices::Boot([this] {
       auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
@@ -150,8 +150,6 @@ TEST_F(DecorInGame, ClosingWithoutOwningAsksForAnInterstitialAndAnOwnedOneShowsN
 
 TEST_F(DecorInGame, TheSpecialDecorationCostsHardCurrencyAtTheLastThresholdOrOpensTheShop) {
   ASSERT_TRUE(Boot());
-  int shopOpened = 0;
-  DecorModal::ShowHardShop = [&] { ++shopOpened; };
   Complete("Cottage", 1.0f);
   Progress().SetMoney(Common::Currency::Hard, 10);
   DecorModal* window = Open();
@@ -162,15 +160,19 @@ TEST_F(DecorInGame, TheSpecialDecorationCostsHardCurrencyAtTheLastThresholdOrOpe
   EXPECT_EQ(special->BuyHardPrice(), price);
   EXPECT_EQ(special->buyHardPriceText->text(), std::to_string(price));
   Tap(*special->OwnForHard());
-  EXPECT_EQ(shopOpened, 1);
+  // Short of crystals: the shop opens at them on top, and nothing is owned.
+  UI::Modals::ShopModal* shop = UI::Modals::ShopModal::Instance();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_GT(shop->Canvas()->sortingOrder(), window->Canvas()->sortingOrder());
   EXPECT_FALSE(Progress().IsDecorOwned("Cottage", 4));
   EXPECT_TRUE(window->IsInteractable());
+  shop->Hide();
+  RunFor(0.5);
 
   Progress().SetMoney(Common::Currency::Hard, price + 5);
   Tap(*special->OwnForHard());
   EXPECT_TRUE(Progress().IsDecorOwned("Cottage", 4));
   EXPECT_EQ(Progress().GetMoney(Common::Currency::Hard), 5);
-  EXPECT_EQ(shopOpened, 1);
 }
 
 TEST_F(DecorInGame, WaysFollowTheReachedThresholdsTheBuildingAndTheSpecialPrice) {
