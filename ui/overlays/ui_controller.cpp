@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/content/buildings.h"
 #include "data/progress/progress.h"
 #include "engine/io/prefs.h"
 #include "engine/io/storage.h"
@@ -23,6 +24,7 @@
 #include "ui/hud/boosts/shop_boost_button.h"
 #include "ui/hud/indicators/building_progress_indicator.h"
 #include "ui/hud/menu/menu.h"
+#include "ui/hud/menu/menu_body_cheats.h"
 #include "ui/hud/menu/menu_body_collection.h"
 #include "ui/hud/menu/menu_body_elements.h"
 #include "ui/hud/swarm.h"
@@ -37,6 +39,7 @@
 #include "ui/overlays/modals/message_modal.h"
 #include "ui/overlays/modals/modals.h"
 #include "ui/overlays/modals/progress_conflict_modal.h"
+#include "ui/overlays/modals/rate_us_modal.h"
 #include "ui/overlays/modals/settings_modal.h"
 #include "ui/overlays/modals/shop_modal.h"
 #include "ui/overlays/offers/gameplay_offer_button.h"
@@ -279,6 +282,13 @@ void UIController::ConnectHooks() {
   UI::Menu::MenuItemBuilding::ShowShopHardModal = [] {
     Modals::ShopModal::Show(Modals::ShopModal::Section::MoneyHard);
   };
+  UI::Menu::MenuItemBuilding::ShowDecorModal = [](const std::string& buildingName) {
+    const Data::Buildings* buildings = Data::Buildings::Instance();
+    if (const Data::Buildings::BuildingInfo* info =
+            buildings ? (*buildings)[buildingName] : nullptr)
+      Modals::DecorModal::Show(*info);
+  };
+  UI::Menu::MenuBodyCheats::ShowRateUs = [](bool force) { Modals::RateUsModal::Show(force); };
 }
 
 }  // namespace UI
