@@ -1,5 +1,6 @@
 // The decoration window in the real game scene against the local services: opened from the
-// header's star, owned through its buttons with pointer events, and its ways per building.
+// header's star and the collection's cards, owned through its buttons with pointer events, and
+// its ways per building.
 #include "ui/overlays/modals/decor_modal.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "data/balance/building_balance.h"
 #include "data/content/buildings.h"
 #include "data/progress/progress.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
@@ -19,7 +21,10 @@
 #include "gameplay/world/gameplay_controller.h"
 #include "tests/gameplay/game_on_services.h"
 #include "tests/support/rect_centre.h"
+#include "tests/ui/hud/menu/menu_game_fixture.h"
 #include "ui/hud/indicators/building_progress_indicator.h"
+#include "ui/hud/menu/menu.h"
+#include "ui/hud/menu/menu_body_collection.h"
 #include "ui/hud/swarm.h"
 #include "ui/overlays/modals/modals.h"
 #include "ui/overlays/modals/shop_modal.h"
@@ -216,6 +221,37 @@ TEST_F(DecorInGame, WaysFollowTheReachedThresholdsTheBuildingAndTheSpecialPrice)
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(window->Items()[4]->gameObject().activeSelf());
   EXPECT_TRUE(window->Items()[0]->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace ui_overlays_test
+
+namespace ui_overlays_test {
+namespace {
+
+class DecorFromTheCollection : public menu_test::MenuGame {};
+
+TEST_F(DecorFromTheCollection, AnOwnedBuildingsCardOpensItsDecorationWindow) {
+  ASSERT_TRUE(Boot([] {
+    auto* menu = engine::Engine::Current()->scenes().FindObjectOfType<UI::Menu::Menu>();
+    auto* body =
+        menu
+            ? dynamic_cast<UI::Menu::MenuBodyCollection*>(menu->Body(UI::Menu::TabType::Collection))
+            : nullptr;
+    return body && !body->Items().empty();
+  }));
+  ASSERT_NO_FATAL_FAILURE(OpenTab(UI::Menu::TabType::Collection));
+  auto* body = Body<UI::Menu::MenuBodyCollection>(UI::Menu::TabType::Collection);
+  UI::Menu::MenuItemBuilding* cottage = body->Item("Cottage");
+  ASSERT_NE(cottage, nullptr);
+  RunFor(1.0);  // the body's own scroll ends
+  auto& card = *cottage->gameObject().GetComponent<engine::ui::RectTransform>();
+  ScrollIntoView(card, *body->scrollRect);
+  Tap(card);
+  DecorModal* window = Engine().scenes().FindObjectOfType<DecorModal>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->BuildingName(), "Cottage");
+  EXPECT_EQ(window->Items().size(), 6u);
 }
 
 }  // namespace
