@@ -35,6 +35,11 @@ class OffscreenGame : public gameplay_test::GameOnServices {
   engine::Image Draw(const std::string& name) {
     offscreen_->Render();
     engine::Image image = offscreen_->Capture();
+    // The screen is opaque: the framebuffer's alpha is only what blending left there, and a
+    // picture viewer would show the page behind it through a window's dim.
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        image.At(x, y).a = 255;
     if (const char* dir = std::getenv("TOWER_SCREENSHOT_DIR"))
       engine::PngFile::Write(std::filesystem::path(dir) / (name + ".png"), image, nullptr);
     return image;

@@ -3,6 +3,7 @@
 #include "data/progress/progress.h"
 #include "data/user/user_controller.h"
 #include "foundation/localisation/localizator.h"
+#include "sdk/tools/report_controller.h"
 
 ENGINE_REGISTER_TYPE(UI::Modals::FeedbackModal, "UI.Modals.FeedbackModal")
 
@@ -19,6 +20,22 @@ std::string_view TypeName(FeedbackModal::ReportType type) {
       return "None";
   }
 }
+/// The slot's JSON without its line breaks and their indentation: a JSON text holds line breaks
+/// only between its tokens, so one slot stays one line of the report.
+std::string OneLine(std::string_view json) {
+  std::string line;
+  line.reserve(json.size());
+  for (size_t i = 0; i < json.size(); ++i) {
+    if (json[i] != '\n' && json[i] != '\r') {
+      line += json[i];
+      continue;
+    }
+    while (i + 1 < json.size() && (json[i + 1] == ' ' || json[i + 1] == '\t'))
+      ++i;
+  }
+  return line;
+}
+
 }  // namespace
 
 FeedbackModal* FeedbackModal::Show(ReportType type, std::function<void()> onSuccess) {
@@ -52,7 +69,7 @@ std::string FeedbackModal::AdditionalData() {
   std::string data;
   if (const Data::Progress* progress = Data::Progress::Instance())
     for (const auto& [slot, json] : progress->GetSlotsAsJsons())
-      data += "[" + slot + ", " + json + "]\n";
+      data += "[" + slot + ", " + OneLine(json) + "]\n";
   std::string id;
   if (const User::UserController* user = User::UserController::Instance())
     id = user->UserInfo().Id().value_or(std::string());
@@ -62,12 +79,10 @@ std::string FeedbackModal::AdditionalData() {
 void FeedbackModal::SendReport() {
   const engine::ui::InputField* field = reportText.Get();
   if (!field || field->text().empty()) return;
-  if (type == ReportType::Support || type == ReportType::Feedback) {
-    if (HandOverReport)
-      HandOverReport(type, field->text(), AdditionalData());
-    else
-      engine::Log::Warning("FeedbackModal: no issue reporter to hand the report to");
-  }
+  if (type == ReportType::Support)
+    Tolvenex::ReportController::ContactSupport(field->text(), AdditionalData());
+  else if (type == ReportType::Feedback)
+    Tolvenex::ReportController::SendFeedback(field->text(), AdditionalData());
   if (onSuccess) onSuccess();
   Hide();
 }

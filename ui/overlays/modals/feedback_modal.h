@@ -23,11 +23,6 @@ class FeedbackModal : public AnimatedModal<FeedbackModal> {
  public:
   enum class ReportType : int32_t { None = 0, Feedback = 1, Support = 2 };
 
-  /// Hands a report to the issue reporter (its mail draft); the SDK's reporter connects it.
-  inline static std::function<void(ReportType type, const std::string& message,
-                                   const std::string& additionalData)>
-      HandOverReport;
-
   engine::Ref<Tolvenex::LocalizeText> title;
   engine::Ref<Tolvenex::LocalizeText> inputField;
   engine::Ref<engine::ui::InputField> reportText;
@@ -55,7 +50,8 @@ class FeedbackModal : public AnimatedModal<FeedbackModal> {
   ReportType Type() const { return type; }
   void UpdateView();
   void SendReport();
-  /// One "[slot, json]" line per slot of the current saved game, then "userid=<id>".
+  /// One "[slot, json]" line per slot of the current saved game (its JSON on one line), then
+  /// "userid=<id>".
   static std::string AdditionalData();
 
   bool IsHidingAnimated() const;

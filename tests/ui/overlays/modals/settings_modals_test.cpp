@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "foundation/init/init_framework.h"
 #include "foundation/localisation/localizator.h"
 #include "gameplay/world/gameplay_controller.h"
+#include "sdk/tools/report_controller.h"
 #include "services/audio/audio_controller.h"
 #include "services/haptics/vibrator.h"
 #include "services/notifications/notifications_controller.h"
@@ -58,24 +60,46 @@ class CountingVibrator final : public Utils::Vibrators::VibratorBase {
   int* count_;
 };
 
-struct Report {
-  FeedbackModal::ReportType type = FeedbackModal::ReportType::None;
-  std::string message;
+/// The data a mail draft's link carries: its body unescaped, the Base64 after the first marker.
+std::string DraftData(const std::string& link) {
+  const size_t at = link.find("&body=");
+  if (at == std::string::npos) return "<no body>";
+  std::string body;
+  for (size_t i = at + 6; i < link.size(); ++i) {
+    if (link[i] == '%' && i + 2 < link.size()) {
+      body += static_cast<char>(std::stoi(link.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      body += link[i];
+    }
+  }
+  const std::string marker(Tolvenex::ReportController::kMarker);
+  const size_t from = body.find(marker);
+  if (from == std::string::npos) return "<no marker>";
+  const size_t start = from + marker.size();
+  const std::string coded = body.substr(start, body.find("\n\n", start) - start);
+  static const std::string alphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string data;
-};
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : coded) {
+    const size_t value = alphabet.find(c);
+    if (value == std::string::npos) continue;  // padding
+    bits = (bits << 6) | static_cast<uint32_t>(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      data += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return data;
+}
 
 class WindowsInGame : public gameplay_test::GameOnServices {
  protected:
-  WindowsInGame() : GameOnServices(10, Clock::System) {
-    FeedbackModal::HandOverReport = [this](FeedbackModal::ReportType type,
-                                           const std::string& message, const std::string& data) {
-      reports_.push_back({type, message, data});
-    };
-  }
-  ~WindowsInGame() override {
-    FeedbackModal::HandOverReport = nullptr;
-    Vibrator::SetActiveVibrator(nullptr);
-  }
+  WindowsInGame() : GameOnServices(10, Clock::System) {}
+  ~WindowsInGame() override { Vibrator::SetActiveVibrator(nullptr); }
   bool Boot() {
     return GameOnServices::Boot([this] {
       auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
@@ -122,7 +146,6 @@ class WindowsInGame : public gameplay_test::GameOnServices {
     return fs::exists(out / "done") ? testing_support::ReadFileText(out / "done" / "arg1") : "";
   }
 
-  std::vector<Report> reports_;
   testing_support::TempDir links_;
   int opened_ = 0;
 };
@@ -201,32 +224,40 @@ TEST_F(WindowsInGame, TheHeadersGearOpensSettingsWhoseLanguagesAndSwitchesWork) 
   EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
 }
 
-TEST_F(WindowsInGame, ASupportReportCarriesEverySlotAndTheUserAndAnEmptyOneSendsNothing) {
+TEST_F(WindowsInGame, ASupportDraftCarriesEverySlotAndTheUserAndAnEmptyOneSendsNothing) {
   ASSERT_TRUE(Boot());
+  const fs::path links = RecordLinks();
   bool succeeded = false;
   FeedbackModal* window =
       FeedbackModal::Show(FeedbackModal::ReportType::Support, [&] { succeeded = true; });
   ASSERT_NE(window, nullptr);
   RunFor(0.4);
   Tap("Panel/Send", *window);
-  EXPECT_TRUE(reports_.empty());
   EXPECT_FALSE(succeeded);
   EXPECT_EQ(UI::Modals::Modals::Count(), 1) << "an empty report keeps the window open";
 
   Type(*window, "The mill stopped");
   EXPECT_EQ(window->reportText->text(), "The mill stopped");
   Tap("Panel/Send", *window);
-  ASSERT_EQ(reports_.size(), 1u);
   EXPECT_TRUE(succeeded);
-  EXPECT_EQ(reports_[0].type, FeedbackModal::ReportType::Support);
-  EXPECT_EQ(reports_[0].message, "The mill stopped");
-  std::string expected;
-  for (const auto& [slot, json] : Data::Progress::Instance()->GetSlotsAsJsons())
-    expected += "[" + slot + ", " + json + "]\n";
+  // The support draft: one line per slot of the current state, then the signed-in user.
+  const std::string link = Opened(links);
+  EXPECT_EQ(link.rfind("mailto:", 0), 0u) << link;
+  EXPECT_NE(link.find("The%20mill%20stopped"), std::string::npos);
+  std::vector<std::string> lines;
+  std::istringstream data(DraftData(link));
+  for (std::string line; std::getline(data, line);)
+    lines.push_back(line);
+  const auto slots = Data::Progress::Instance()->GetSlotsAsJsons();
+  ASSERT_EQ(lines.size(), slots.size() + 1);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    EXPECT_EQ(lines[i].rfind("[" + slots[i].first + ", {", 0), 0u) << lines[i];
+    EXPECT_EQ(lines[i].back(), ']');
+  }
+  EXPECT_EQ(slots.front().first, "global");
   const std::string id = User::UserController::Instance()->UserInfo().Id().value_or(std::string());
-  EXPECT_EQ(reports_[0].data, expected + "userid=" + id);
-  EXPECT_NE(reports_[0].data.find("[global, "), std::string::npos);
-  EXPECT_NE(reports_[0].data.find("[Cottage, "), std::string::npos);
+  EXPECT_FALSE(id.empty()) << "signed in against the local game server";
+  EXPECT_EQ(lines.back(), "userid=" + id);
   // The state machine's hide ends in the window's destruction.
   EXPECT_TRUE(RunUntil([] { return UI::Modals::Modals::Count() == 0; }, 1.0));
 }
@@ -263,7 +294,9 @@ TEST_F(WindowsInGame, RatingsOfFourAndFiveOpenTheStoreAndLowerOnesTheFeedbackWin
       Type(*feedback, "More buildings");
       Tap("Panel/Send", *feedback);
       EXPECT_TRUE(RateUsModal::IsRated());
-      EXPECT_EQ(reports_.back().type, FeedbackModal::ReportType::Feedback);
+      const std::string link = Opened(links);
+      EXPECT_NE(link.find("More%20buildings"), std::string::npos) << "the feedback mail draft";
+      EXPECT_NE(DraftData(link).find("\nuserid="), std::string::npos);
     }
     EXPECT_TRUE(RunUntil([] { return UI::Modals::Modals::Count() == 0; }, 1.0));
   }
