@@ -310,33 +310,34 @@ TEST_F(WindowsInGame, RatingsOfFourAndFiveOpenTheStoreAndLowerOnesTheFeedbackWin
 
 TEST_F(WindowsInGame, TheChannelPromotionShowsOnceOnTheThirdBuildingBeneathOpenWindows) {
   ASSERT_TRUE(Boot());
-  UI::UIController* ui = UI::UIController::Instance();
-  ASSERT_NE(ui, nullptr);
   SettingsModal* settings = SettingsModal::Show();
   ASSERT_NE(settings, nullptr);
   Data::Progress& progress = *Data::Progress::Instance();
   ASSERT_EQ(progress.OwnedBuildings().size(), 1u);
-  ui->ShowDiscordChannelModal();
   progress.OwnBuilding("Mill");
-  ui->ShowDiscordChannelModal();
   EXPECT_EQ(DiscordPromotionModal::Instance(), nullptr);
+  EXPECT_EQ(UI::UIController::TotalDiscordPromotionsCount(), 0);
   progress.OwnBuilding("Lighthouse");
-  ui->ShowDiscordChannelModal();
   DiscordPromotionModal* promotion = DiscordPromotionModal::Instance();
-  ASSERT_NE(promotion, nullptr);
+  ASSERT_NE(promotion, nullptr) << "the third owned building brings the promotion";
   EXPECT_EQ(UI::UIController::TotalDiscordPromotionsCount(), 1);
-  EXPECT_EQ(promotion->Canvas()->sortingOrder(), 1000) << "beneath the settings";
+  EXPECT_EQ(promotion->Canvas()->sortingOrder(), 1000) << "beneath the open windows";
   EXPECT_EQ(settings->Canvas()->sortingOrder(), 1100);
-  settings->Hide();
+  // The windows above it (the settings, the new buildings' bonuses) go; the channel opens.
+  for (const auto& entry : std::vector<engine::Ref<engine::ui::Canvas>>(
+           UI::Modals::Modals::Stack().begin(), UI::Modals::Modals::Stack().end()))
+    if (engine::ui::Canvas* canvas = entry.Get(); canvas && canvas != promotion->Canvas())
+      engine::Object::Destroy(&canvas->gameObject());
   RunFor(0.4);
+  ASSERT_EQ(UI::Modals::Modals::Count(), 1);
   const fs::path links = RecordLinks();
   Tap(*promotion->discordButton);
   EXPECT_EQ(Opened(links), "https://discord.gg/tolvenex");
   EXPECT_TRUE(RunUntil([] { return DiscordPromotionModal::Instance() == nullptr; }, 1.0));
   progress.OwnBuilding("Observatory");
-  ui->ShowDiscordChannelModal();
   EXPECT_EQ(DiscordPromotionModal::Instance(), nullptr) << "never again";
   EXPECT_EQ(UI::UIController::TotalDiscordPromotionsCount(), 1);
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
 }
 
 }  // namespace
