@@ -29,6 +29,7 @@
 #include "ui/hud/menu/menu_body_elements.h"
 #include "ui/hud/swarm.h"
 #include "ui/hud/widgets/offline_warning_indicator.h"
+#include "ui/overlays/modals/bonus_modal.h"
 #include "ui/overlays/modals/bonus_new_building_modal.h"
 #include "ui/overlays/modals/bonus_offline_income_modal.h"
 #include "ui/overlays/modals/boost_modal.h"
@@ -289,6 +290,7 @@ void UIController::ConnectHooks() {
       Modals::DecorModal::Show(*info);
   };
   UI::Menu::MenuBodyCheats::ShowRateUs = [](bool force) { Modals::RateUsModal::Show(force); };
+  Modals::BonusModals::ShowRateUs = [] { Modals::RateUsModal::Show(false); };
 }
 
 }  // namespace UI
