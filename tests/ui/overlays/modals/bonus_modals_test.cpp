@@ -28,6 +28,7 @@
 #include "ui/hud/swarm.h"
 #include "ui/overlays/modals/bonus_new_building_modal.h"
 #include "ui/overlays/modals/bonus_offline_income_modal.h"
+#include "ui/overlays/modals/rate_us_modal.h"
 #include "ui/overlays/modals/shop_modal.h"
 
 namespace ui_overlays_test {
@@ -38,12 +39,12 @@ using Gameplay::IncomeController;
 using UI::Modals::BonusModals;
 using UI::Modals::BonusNewBuildingModal;
 using UI::Modals::BonusOfflineIncomeModal;
+using UI::Modals::RateUsModal;
 using OfflineIncomeInfo = IncomeController::OfflineIncomeInfo;
 
 class BonusGame : public gameplay_test::GameOnServices {
  protected:
   BonusGame() : GameOnServices(2, Clock::Test) { WriteSlots(R"("Cottage")", 10); }
-  ~BonusGame() override { BonusModals::ShowRateUs = {}; }
   void WriteSlots(const std::string& owned, int32_t stoneSteps) {
     std::ofstream(data_.Path() / "global.slot")
         << "\xEF\xBB\xBF"
@@ -333,7 +334,7 @@ TEST_F(BonusGame, OwningTheMillOpensItsBonusWindowOnceAlsoOverASceneReload) {
   const auto token =
       BonusNewBuildingModal::OnShow.AddListener([&](BonusNewBuildingModal*) { ++opened; });
   int rated = 0;
-  BonusModals::ShowRateUs = [&] { ++rated; };
+  const auto ratingToken = RateUsModal::OnShow.AddListener([&](RateUsModal*) { ++rated; });
   Progress().OwnBuilding("Mill");
   StepFrames(2);
   ASSERT_EQ(opened, 1);
@@ -372,6 +373,7 @@ TEST_F(BonusGame, OwningTheMillOpensItsBonusWindowOnceAlsoOverASceneReload) {
   Tap(Claim(*third));
   EXPECT_EQ(rated, 1) << "the rating window from the third building on";
   BonusNewBuildingModal::OnShow.RemoveListener(token);
+  RateUsModal::OnShow.RemoveListener(ratingToken);
 }
 
 }  // namespace
