@@ -410,9 +410,11 @@ TEST_F(BoostContent, TheDefaultContentHasOneBoostOfEachKindWithEveryLabelTransla
     EXPECT_FALSE(boost->ButtonTitle().empty()) << boost->name();
     EXPECT_FALSE(boost->ModalTitle().empty()) << boost->name();
   }
-  EXPECT_THAT(kinds,
-              testing::UnorderedElementsAre("IncomeRate", "OfflineIncome", "RemoveAds", "MoneySoft",
-                                            "TimeMachine", "MoneyHard", "Roulette", "BoostToken"));
+  // Instant income three times: the boost and the bigger ones its window gives for an advert
+  // or for gems.
+  EXPECT_THAT(kinds, testing::UnorderedElementsAre(
+                         "IncomeRate", "OfflineIncome", "RemoveAds", "MoneySoft", "MoneySoft",
+                         "MoneySoft", "TimeMachine", "MoneyHard", "Roulette", "BoostToken"));
   auto* roulette = Engine().resources().Load<Roulette>("Data/Boosts/Roulette");
   ASSERT_NE(roulette, nullptr);
   for (const Roulette::Prize& prize : roulette->Prizes())
