@@ -16,6 +16,9 @@
 #include "gameplay/shop/shop_controller.h"
 #include "gameplay/world/building.h"
 #include "gameplay/world/gameplay_controller.h"
+#include "ui/hud/boosts/boost_button_base.h"
+#include "ui/hud/boosts/gameplay_boost_button.h"
+#include "ui/hud/boosts/temporal_boost_cooldown.h"
 #include "ui/hud/gameplay_view.h"
 #include "ui/hud/menu/menu.h"
 #include "ui/hud/menu/menu_body_elements.h"
@@ -284,6 +287,8 @@ void Tutorial::HowToUseBoosters::Init() {
   for (const std::string& path : BoostsPaths())
     unlocks.emplace_back(Get(path));
   stepIndex = 0;
+  for (const auto& unlock : unlocks)
+    if (unlock && unlock->GetComponent<Boosts::BoostButtonBase>()) unlock->SetActive(false);
 }
 
 void Tutorial::HowToUseBoosters::ApplyStep() {
@@ -293,6 +298,19 @@ void Tutorial::HowToUseBoosters::ApplyStep() {
   if (!object) return;
   object->SetActive(true);
   Owner().BotherShow(object);
+  if (auto* button = object->GetComponent<Boosts::BoostButtonBase>()) {
+    button->SetIsVisible(true);
+    // Watched and unwatched again, so that its notification shows.
+    if (auto* gameplay = object->GetComponent<Boosts::GameplayBoostButton>()) {
+      gameplay->SetNotificationWatched(true);
+      gameplay->SetNotificationWatched(false);
+    }
+  }
+  // Off and on again, so that its animation starts from the current state.
+  if (auto* cooldown = object->GetComponent<Boosts::TemporalBoostCooldown>()) {
+    cooldown->SetIsVisible(false);
+    cooldown->SetIsVisible(true);
+  }
 }
 
 engine::Routine Tutorial::HowToUseBoosters::Routine() {

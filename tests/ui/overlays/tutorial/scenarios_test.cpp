@@ -337,5 +337,25 @@ TEST_F(Scenarios, HowToUpgradePointsAtTheTabThenTheButtonThenBackToTheElements) 
   }
 }
 
+TEST_F(Scenarios, HowToUseBoostersOnABuildingAtAFifthRevealsThreeAtOnceAndWaitsForTheRest) {
+  Unfinished({"HowToUseBoosters"});
+  Save(R"("money": [1000, 0], "ownedBuildings": ["Cottage"])", {{"Cottage", {{"Stone", 18}}}});
+  ASSERT_TRUE(Boot());
+  ASSERT_TRUE(RunUntil([this] { return Scenario("HowToUseBoosters")->IsStarted(); }, 3.0));
+  StepFrames(4);
+  auto active = [](std::string_view path) {
+    engine::GameObject* object = engine::GameObject::Find(path);
+    return object && object->transform().localScale.get().x == 1.0f;
+  };
+  EXPECT_TRUE(active("/UI/GameplayBoosts")) << "the panel";
+  EXPECT_TRUE(active("/UI/GameplayBoosts/IncomeRate")) << "above 0.075";
+  EXPECT_TRUE(active("/UI/GameplayBoosts/TimeMachine")) << "above 0.15";
+  EXPECT_FALSE(active("/UI/GameplayBoosts/Roulette")) << "waits for 0.3";
+  EXPECT_EQ(Scale("/UI/Menu/Tabs/Collection"), 0.0f) << "waits for 0.75";
+  RunFor(1.0);
+  EXPECT_FALSE(active("/UI/GameplayBoosts/Roulette"));
+  EXPECT_FALSE(Finished("HowToUseBoosters"));
+}
+
 }  // namespace
 }  // namespace tutorial_test
