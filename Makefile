@@ -20,7 +20,7 @@ RUN_GAME    ?= $(APP) --content content --ca-file $(SERVICES_DIR)/tls/cert.pem $
 LAUNCHER    := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps build build-asan build-clang run test test-release test-asan test-clang bench format \
+.PHONY: deps build build-asan build-clang run play test test-release test-asan test-clang bench format \
         clean
 
 deps:
@@ -69,6 +69,14 @@ run: build
 	done; \
 	[ -f $(SERVICES_READY) ] || { echo "local services did not start, see $(SERVICES_DIR)/requests.log"; exit 1; }; \
 	$(RUN_GAME); status=$$?; exit $$status
+
+# `make play` plays a new player's first session by itself in the window, the same script as
+# the first-session test (app/first_session.h), from a fresh data directory each time.
+PLAY_DATA := $(BUILD_DIR)/play-data
+play:
+	@rm -rf $(PLAY_DATA)
+	@$(MAKE) --no-print-directory run \
+	  RUN_GAME='$(APP) --content content --ca-file $(SERVICES_DIR)/tls/cert.pem --data-dir $(PLAY_DATA) --play $(ARGS)'
 
 test-release: build
 	cd $(RELEASE_DIR) && ctest --output-on-failure -j $(JOBS)

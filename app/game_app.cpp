@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/developer_content.h"
+#include "app/first_session.h"
 #include "app/game_identity.h"
 #include "engine/application/application.h"
 #include "engine/application/command_line.h"
@@ -224,6 +225,12 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
                          "Developer mode: the on-screen console (back-quote key), the frame-time "
                          "label and the menu's cheats.",
                          {}});
+  commandLine.AddOption({"play",
+                         engine::CommandLineValue::None,
+                         "",
+                         "Play a new player's first session by itself through the interface, "
+                         "then quit (`make play`; start from an empty --data-dir).",
+                         {}});
   commandLine.AddOption({"help", engine::CommandLineValue::None, "", "Show this help.", {}});
   const bool ok = commandLine.Parse(argc, argv);
   const std::string program =
@@ -244,6 +251,7 @@ std::optional<int> GameApp::ParseCommandLine(int argc, const char* const* argv) 
   // Game code quits through the application; the loop ends at the end of that frame.
   engine::Application::Instance().SetQuitHandler([] { GameApp::RequestQuit(); });
   options_.contentRoot = *commandLine.GetString("content");
+  options_.play = commandLine.Has("play");
   if (auto dir = commandLine.GetString("data-dir")) {
     // An empty path would put the saves and the log in whatever the current directory is.
     if (dir->empty()) {
@@ -401,6 +409,12 @@ int GameApp::Run() {
   const engine::Scene* first = engine.scenes().activeScene();
   engine::Log::Info("Loaded scene \"" + first->path() + "\" with " +
                     std::to_string(first->rootCount()) + " root objects.");
+  engine::Ref<FirstSession> session;
+  if (options_.play) {
+    engine::GameObject& player = engine::GameObject::Create("FirstSession");
+    engine.scenes().DontDestroyOnLoad(player);
+    session = player.AddComponent<FirstSession>();
+  }
 
   using clock = std::chrono::steady_clock;
   const auto frame = std::chrono::duration_cast<clock::duration>(
@@ -426,6 +440,7 @@ int GameApp::Run() {
     if (options_.seconds && std::chrono::duration<double>(now - start).count() >= *options_.seconds)
       break;
     if (options_.frames && frames >= *options_.frames) break;
+    if (options_.play && (!session || session->Done())) break;
   }
   int exitCode = 0;
   if (offscreen) {

@@ -38,6 +38,8 @@ struct AppOptions {
   /// The SIM card's country the desktop stand-in of the maker's library reports (a desktop has
   /// none), for trying the consent paths.
   std::optional<std::string> simCountry;
+  /// Play the scripted first session (app/first_session.h), then quit.
+  bool play = false;
   /// Developer mode: the on-screen console, the frame-time label and the menu's cheats.
   bool dev = false;
 };

@@ -40,8 +40,10 @@ def node(name, transform, *components, children=()):
             "children": list(children)}
 
 
-def image(color, sprite=None, sliced=False, raycast=False):
+def image(color, sprite=None, sliced=False, raycast=False, maskable=True):
     component = {"type": "Engine.UI.Image", "color": color, "raycastTarget": raycast}
+    if not maskable:
+        component["maskable"] = False
     if sprite:
         component["sprite"] = sprite
     if sliced:
@@ -99,7 +101,8 @@ WINDOW_SHOW = clip(scale("Panel", [key(0, 0.7), key(0.22, 1.05), key(0.34, 1)]) 
 WINDOW_HIDE = clip(scale("Panel", [key(0, 1), key(0.2, 0.8)]) +
                    [curve("", "Engine.UI.CanvasGroup", "alpha", [key(0, 1), key(0.2, 0)])])
 
-# The fingertip sits at the hint's origin, so the pointer touches the middle of its parent.
+# The fingertip sits at the hint's origin, so the pointer touches the middle of its parent; it
+# reaches out of a parent that clips its own content (a menu tab).
 POINTER = node(
     "PointerHint", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (0, 0)),
     {"type": "Engine.UI.Canvas"},
@@ -109,9 +112,9 @@ POINTER = node(
     {"type": "UI.Tutorials.PointerHint"},
     children=[
         node("Ring", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (150, 150)),
-             image({"r": 1, "g": 1, "b": 1, "a": 0}, RING)),
+             image({"r": 1, "g": 1, "b": 1, "a": 0}, RING, maskable=False)),
         node("Hand", rect((0.5, 0.5), (0.5, 0.5), (0, -40), (190, 190), (0.42, 0.96)),
-             image(WHITE, HAND), shadow(-6)),
+             image(WHITE, HAND, maskable=False), shadow(-6)),
     ])
 
 # A speech bubble above the spot it talks about, its tail at the bottom edge.

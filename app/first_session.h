@@ -1,0 +1,72 @@
+// FirstSession: plays a new player's first session through the interface alone. It looks at the
+// screen the way a player does (what is shown where: windows, the tutorial's pointer and bubble,
+// the menu's buttons) and answers only with pointer events into the engine's input: it follows
+// the pointer, holds a buy button while a bubble asks for it, taps the tower when pointed at and
+// closes what opens. Each milestone it reaches is reported to `onMilestone`, so that a test can
+// look at the screen and the saved game there; a step that waits longer than `patience` game
+// seconds logs "First session stuck: <what it waited for>" and ends the play.
+//
+// The app runs it with --play (the `make play` target); the first-session test runs the same
+// component on its manual clock.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/routine.h"
+#include "engine/core/type_registration.h"
+#include "engine/math/vector2.h"
+
+namespace app {
+
+class FirstSession : public engine::Behaviour {
+  ENGINE_TYPE(FirstSession, engine::Behaviour)
+
+ public:
+  /// Reached in order; a later part of the session starts after a restart.
+  enum class Milestone {
+    GameGoal = 1,
+    HowToBuild = 2,
+    HowToBuildMore = 3,
+    HowToUpgrade = 4,
+  };
+
+  /// Called when a milestone is reached, before the script goes on.
+  std::function<void(Milestone milestone, const std::string& name)> onMilestone;
+  /// Game seconds a single step may wait before the play is given up.
+  float patience = 60.0f;
+
+  void Start() override;
+  /// Whether the play has ended (every milestone reached, or given up).
+  bool Done() const { return done_; }
+  bool Stuck() const { return stuck_; }
+  /// The last milestone reached, 0 before the first.
+  int Reached() const { return reached_; }
+
+  static std::string MilestoneName(Milestone milestone);
+
+ private:
+  engine::Routine Play();
+  /// Waits until `ready` holds, tapping the tower whenever the tutorial points at it (always
+  /// with `earn`); `held` false (logged) when it did not hold within `patience`.
+  engine::Routine WaitFor(std::string what, std::function<bool()> ready, bool* held,
+                          bool earn = false);
+  engine::Routine TapAt(engine::Vector2 at);
+  engine::Routine FollowPointer(std::string_view under, bool* done);
+  /// Holds the best buy button until `done`, moving to the next one when it changes and earning
+  /// on the tower when none can be bought.
+  engine::Routine HoldUntil(std::function<bool()> done, bool* ok);
+  /// Lifts the finger holding a buy button, if one does.
+  void Release();
+  void Reach(Milestone milestone);
+
+  bool done_ = false;
+  bool stuck_ = false;
+  int reached_ = 0;
+  int taps_ = 0;
+  bool holding_ = false;
+  engine::Vector2 holdAt_;
+};
+
+}  // namespace app

@@ -1,0 +1,172 @@
+// A new player's first session, played through the interface alone by the same script as
+// `make play`, from a fresh install against the local services, on the test's clock. Each
+// milestone is looked at on screen (kept in TOWER_SCREENSHOT_DIR when set), in the log and in
+// the saved game.
+#include "app/first_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "data/progress/progress.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/transform.h"
+#include "engine/image/png_file.h"
+#include "engine/io/prefs.h"
+#include "engine/io/storage.h"
+#include "engine/render/offscreen_renderer.h"
+#include "engine/ui/ui_screen.h"
+#include "foundation/init/init_framework.h"
+#include "gameplay/world/gameplay_controller.h"
+#include "tests/gameplay/game_on_services.h"
+#include "tests/support/file_text.h"
+#include "ui/hud/loading.h"
+#include "ui/hud/widgets/holdable_button.h"
+#include "ui/overlays/tutorial/pointer_hint.h"
+#include "ui/overlays/tutorial/progress_bubble.h"
+#include "ui/overlays/tutorial/tutorial_modal.h"
+
+namespace app_test {
+namespace {
+
+using app::FirstSession;
+using engine::Image;
+using engine::Rgba8;
+using Milestone = FirstSession::Milestone;
+
+class FirstSessionTest : public gameplay_test::GameOnServices {
+ protected:
+  FirstSessionTest() : GameOnServices(10, Clock::Test) { finishedScenarios_.clear(); }
+
+  bool Open() {
+    if (offscreen_) return true;
+    std::string error;
+    offscreen_ = engine::OffscreenRenderer::Create(540, 960, &error);
+    EXPECT_TRUE(offscreen_) << error;
+    return offscreen_ != nullptr;
+  }
+  Image Draw(const std::string& name) {
+    offscreen_->Render();
+    Image image = offscreen_->Capture();
+    if (const char* dir = std::getenv("TOWER_SCREENSHOT_DIR"))
+      engine::PngFile::Write(std::filesystem::path(dir) / ("FirstSession-" + name + ".png"), image,
+                             nullptr);
+    return image;
+  }
+  /// Share of the pixels of a region (fractions of the width and height, top down) that hold.
+  template <class F>
+  static double Share(const Image& image, double x0, double y0, double x1, double y1, F&& holds) {
+    int hits = 0, total = 0;
+    for (int y = static_cast<int>(y0 * image.height()); y < y1 * image.height(); ++y)
+      for (int x = static_cast<int>(x0 * image.width()); x < x1 * image.width(); ++x, ++total)
+        hits += holds(image.At(x, y)) ? 1 : 0;
+    return total > 0 ? static_cast<double>(hits) / total : 0.0;
+  }
+  static bool Finished(const std::string& scenario) {
+    return engine::Storage::Prefs().GetInt("tutor_" + scenario) == 1;
+  }
+  static float Scale(std::string_view path) {
+    engine::GameObject* object = engine::GameObject::Find(path);
+    return object ? object->transform().localScale.get().x : -1.0f;
+  }
+  template <class T>
+  std::vector<T*> Shown() {
+    return Engine().scenes().FindObjectsOfType<T>(false);
+  }
+  nlohmann::json Slot(const std::string& name) {
+    std::string text = testing_support::ReadFileText(data_.Path() / (name + ".slot"));
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    return nlohmann::json::parse(text, nullptr, false);
+  }
+
+  std::unique_ptr<engine::OffscreenRenderer> offscreen_;
+};
+
+TEST_F(FirstSessionTest, ANewPlayerIsGuidedThroughTheFirstBuildingByTheInterfaceAlone) {
+  bool loadingDrawn = false;
+  int frames = 0;
+  ASSERT_TRUE(Boot([&] {
+    if (!Open()) return true;
+    UI::Loading* loading = UI::Loading::Kept();
+    if (++frames == 5 && loading && loading->gameObject().activeInHierarchy()) {
+      const Image image = Draw("0-Loading");
+      const auto blue = [](const Rgba8& p) { return p.b > 200 && p.r < 140 && p.g > 120; };
+      EXPECT_GT(Share(image, 0, 0, 1, 0.3, blue), 0.8) << "the loading screen";
+      loadingDrawn = true;
+    }
+    auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
+    return controller && Common::InitFramework::IsInitialized(*controller);
+  }));
+  ASSERT_TRUE(offscreen_);
+  EXPECT_TRUE(loadingDrawn);
+  engine::ui::UIScreen::SetSize({540, 960});
+
+  auto& object = engine::GameObject::Create("FirstSession");
+  auto* session = object.AddComponent<FirstSession>();
+  int milestones = 0;
+  const auto cream = [](const Rgba8& p) { return p.r > 235 && p.g > 225 && p.b > 200; };
+  session->onMilestone = [&](Milestone milestone, const std::string& name) {
+    ++milestones;
+    const Image shot = Draw(std::to_string(static_cast<int>(milestone)) + "-" + name);
+    switch (milestone) {
+      case Milestone::GameGoal:
+        EXPECT_GT(Share(shot, 0.2, 0.3, 0.8, 0.6, cream), 0.5) << "the window's panel";
+        EXPECT_EQ(Scale("/UI/Menu/Tabs/Upgrades"), 0.0f) << "the interface waits";
+        EXPECT_EQ(Scale("/UI/Menu/ResizerHandle"), 0.0f);
+        break;
+      case Milestone::HowToBuild: {
+        ASSERT_EQ(Shown<UI::Tutorials::ProgressBubble>().size(), 1u);
+        EXPECT_GE(Shown<UI::Tutorials::ProgressBubble>().front()->Progress(), 0.5f);
+        EXPECT_TRUE(Finished("GameGoal"));
+        EXPECT_FALSE(Finished("HowToBuild"));
+        break;
+      }
+      case Milestone::HowToBuildMore:
+        EXPECT_TRUE(Finished("HowToBuildMore"));
+        EXPECT_GE(Data::Progress::Instance()->GetBuildingStep("Cottage"), 45);
+        EXPECT_TRUE(Finished("HowToEarn")) << "three taps on the tower while building";
+        break;
+      case Milestone::HowToUpgrade:
+        EXPECT_EQ(Scale("/UI/Menu/Tabs/Upgrades"), 1.0f);
+        EXPECT_EQ(Scale("/UI/Menu/ResizerHandle"), 0.0f) << "the rest comes at the end";
+        ASSERT_EQ(Shown<UI::Tutorials::PointerHint>().size(), 1u);
+        EXPECT_EQ(
+            Shown<UI::Tutorials::PointerHint>().front()->transform().parent()->gameObject().Path(),
+            "/UI/Menu/Tabs/Upgrades");
+        break;
+    }
+  };
+  ASSERT_TRUE(PlayUntil([&] { return session->Done(); }, 900.0, 100.0));
+  EXPECT_FALSE(session->Stuck());
+  EXPECT_EQ(milestones, 4);
+  EXPECT_TRUE(log_.Has(engine::LogLevel::Info, "First session: done"));
+  for (const char* line : {"First session: GameGoal", "First session: HowToBuild",
+                           "First session: HowToBuildMore", "First session: HowToUpgrade"})
+    EXPECT_TRUE(log_.Has(engine::LogLevel::Info, line)) << line;
+  for (const char* scenario :
+       {"GameGoal", "HowToBuild", "HowToBuildMore", "HowToEarn", "HowToUpgrade"})
+    EXPECT_TRUE(Finished(scenario)) << scenario;
+  EXPECT_EQ(Scale("/UI/Menu/ResizerHandle"), 1.0f) << "the interface is back";
+  Draw("4-Done");
+
+  // What the session built and bought is in the saved game.
+  Engine().Quit();
+  const nlohmann::json global = Slot("global");
+  ASSERT_TRUE(global.is_object());
+  EXPECT_EQ(global.value("moneySoftIncrementLevel", 0), 1);
+  const nlohmann::json cottage = Slot("Cottage");
+  ASSERT_TRUE(cottage.is_object());
+  int steps = 0;
+  for (const auto& element : cottage["_elements"])
+    steps += element["d"].value("step", 0);
+  EXPECT_GE(steps, 45);
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
+}
+
+}  // namespace
+}  // namespace app_test
