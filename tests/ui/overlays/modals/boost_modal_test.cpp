@@ -256,5 +256,28 @@ TEST_F(BoostWindows, ThePurchaseResultShowsTheBoughtBoostAndGrantsNothingMore) {
   }
 }
 
+TEST_F(BoostWindows, ABoughtPackShowsItsResultWindowAndItsClaimAddsNothing) {
+  ASSERT_TRUE(Boot());
+  Tap(*Engine()
+           .scenes()
+           .FindByPath("/UI/Header/Bar/Hard")
+           ->GetComponent<engine::ui::RectTransform>());
+  StepFrames(30);
+  engine::GameObject* buy = Engine().scenes().FindByPath(
+      "/UI/Menu/Bodies/Shop/Content/ShopSection (ZeltaManager)/Product1/Buy");
+  ASSERT_NE(buy, nullptr);
+  ASSERT_TRUE(buy->activeInHierarchy());
+  const double hard = Progress().GetMoney(Currency::Hard);
+  Tap(*buy->GetComponent<engine::ui::RectTransform>());
+  ASSERT_TRUE(RunUntil([&] { return Open<UI::Modals::InappBoostPurchaseResultModal>(); }, 5.0));
+  auto* result = Open<UI::Modals::InappBoostPurchaseResultModal>();
+  EXPECT_EQ(result->GetBoost(), Boost("HardPack"));
+  EXPECT_DOUBLE_EQ(Progress().GetMoney(Currency::Hard), hard + 50) << "granted by the purchase";
+  StepFrames(20);
+  Tap(result->claimButton.Get());
+  ASSERT_TRUE(Closed());
+  EXPECT_DOUBLE_EQ(Progress().GetMoney(Currency::Hard), hard + 50) << "nothing more at the claim";
+}
+
 }  // namespace
 }  // namespace ui_overlays_test
