@@ -107,6 +107,20 @@ UI::Modals::TutorialModal* OpenedHintWindow() {
   return nullptr;
 }
 
+/// Shown at full size under an active object.
+bool Visible(std::string_view path) {
+  engine::GameObject* object = engine::GameObject::Find(path);
+  return object && Settled(*object);
+}
+
+/// The free way of an open boost window, when it can be taken.
+engine::GameObject* FreeWay() {
+  for (engine::ui::Selectable* control : Shown<engine::ui::Selectable>())
+    if (control->gameObject().Path().ends_with("Panel/Buttons/Free") && control->IsInteractable())
+      return &control->gameObject();
+  return nullptr;
+}
+
 bool LoadingShown() {
   UI::Loading* loading = UI::Loading::Kept();
   return loading && loading->gameObject().activeInHierarchy();
@@ -136,6 +150,10 @@ std::string FirstSession::MilestoneName(Milestone milestone) {
       return "HowToBuildMore";
     case Milestone::HowToUpgrade:
       return "HowToUpgrade";
+    case Milestone::HowToUseBoosters:
+      return "HowToUseBoosters";
+    case Milestone::BoostsRevealed:
+      return "BoostsRevealed";
   }
   return "?";
 }
@@ -297,6 +315,30 @@ engine::Routine FirstSession::Play() {
   if (!ok) co_return;
   co_await WaitFor(
       "the pointer to leave", [] { return AnyPointer() == nullptr; }, &ok);
+  if (!ok) co_return;
+
+  // 5. The boosts come out as the building grows; the time machine's window offers a free use.
+  co_await WaitFor(
+      "the boosts panel",
+      [] { return Visible("/UI/GameplayBoosts") && Visible("/UI/GameplayBoosts/TimeMachine"); },
+      &ok);
+  if (!ok) co_return;
+  co_await engine::WaitForSeconds(0.6f);
+  Reach(Milestone::HowToUseBoosters);
+  co_await TapAt(Centre(*engine::GameObject::Find("/UI/GameplayBoosts/TimeMachine")));
+  co_await WaitFor(
+      "the time machine's free use", [] { return FreeWay() != nullptr; }, &ok);
+  if (!ok) co_return;
+  co_await engine::WaitForSeconds(0.6f);
+  co_await TapAt(Centre(*FreeWay()));
+  co_await WaitFor(
+      "the boost window to close", [] { return UI::Modals::Modals::Count() == 0; }, &ok);
+  if (!ok) co_return;
+  // The collection tab joins once the building is three quarters built.
+  co_await HoldUntil([] { return Visible("/UI/Menu/Tabs/Collection"); }, &ok);
+  Release();
+  if (!ok) co_return;
+  Reach(Milestone::BoostsRevealed);
   done_ = true;
   engine::Log::Info("First session: done");
 }

@@ -30,6 +30,10 @@ class FirstSession : public engine::Behaviour {
     HowToBuild = 2,
     HowToBuildMore = 3,
     HowToUpgrade = 4,
+    /// The boosts panel with the time machine; its free use follows.
+    HowToUseBoosters = 5,
+    /// Every boost and the collection tab shown, the building three quarters built.
+    BoostsRevealed = 6,
   };
 
   /// Called when a milestone is reached, before the script goes on.

@@ -139,11 +139,25 @@ TEST_F(FirstSessionTest, ANewPlayerIsGuidedThroughTheFirstBuildingByTheInterface
             Shown<UI::Tutorials::PointerHint>().front()->transform().parent()->gameObject().Path(),
             "/UI/Menu/Tabs/Upgrades");
         break;
+      case Milestone::HowToUseBoosters:
+        EXPECT_TRUE(Finished("HowToUpgrade"));
+        EXPECT_NE(engine::GameObject::Find("/UI/GameplayBoosts/IncomeRate"), nullptr);
+        EXPECT_NE(engine::GameObject::Find("/UI/GameplayBoosts/TimeMachine"), nullptr);
+        EXPECT_EQ(Scale("/UI/Menu/Tabs/Collection"), 0.0f) << "the collection waits for 0.75";
+        break;
+      case Milestone::BoostsRevealed:
+        // The boosts controller's record of a first free use: name, type, count and time.
+        EXPECT_TRUE(
+            log_.HasPart(engine::LogLevel::Info, "TimeMachine Data.Boosts.PassiveIncome 1 "))
+            << "the free use of the time machine";
+        EXPECT_GT(Data::Progress::Instance()->GetBuildingStep("Cottage"), 67);
+        EXPECT_NE(engine::GameObject::Find("/UI/GameplayBoosts/Roulette"), nullptr);
+        break;
     }
   };
   ASSERT_TRUE(PlayUntil([&] { return session->Done(); }, 900.0, 100.0));
   EXPECT_FALSE(session->Stuck());
-  EXPECT_EQ(milestones, 4);
+  EXPECT_EQ(milestones, 6);
   EXPECT_TRUE(log_.Has(engine::LogLevel::Info, "First session: done"));
   for (const char* line : {"First session: GameGoal", "First session: HowToBuild",
                            "First session: HowToBuildMore", "First session: HowToUpgrade"})
@@ -152,7 +166,8 @@ TEST_F(FirstSessionTest, ANewPlayerIsGuidedThroughTheFirstBuildingByTheInterface
        {"GameGoal", "HowToBuild", "HowToBuildMore", "HowToEarn", "HowToUpgrade"})
     EXPECT_TRUE(Finished(scenario)) << scenario;
   EXPECT_EQ(Scale("/UI/Menu/ResizerHandle"), 1.0f) << "the interface is back";
-  Draw("4-Done");
+  EXPECT_TRUE(PlayUntil([] { return Finished("HowToUseBoosters"); }, 2.0, 5.0));
+  Draw("7-Done");
 
   // What the session built and bought is in the saved game.
   Engine().Quit();
