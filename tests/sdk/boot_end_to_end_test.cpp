@@ -26,11 +26,7 @@ namespace {
 class BootEndToEnd : public SdkFixture {
  protected:
   BootEndToEnd() {
-    local_services::Options options;
-    options.gameServerPort = 0;
-    options.webApiPort = 0;
-    options.tlsDirectory = state_.Path() / "tls";
-    options.databaseFile = state_.Path() / "services.sqlite3";
+    local_services::Options options = local_services::Options::Ephemeral(state_.Path());
     options.adverts.durationSeconds = 1;
     std::string error;
     services_ = local_services::LocalServices::Start(std::move(options), &error);

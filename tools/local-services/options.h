@@ -22,6 +22,17 @@ struct FaultSetting {
 };
 
 struct Options {
+  /// On ephemeral ports, with the database and the certificate in `stateDir` (tests that run
+  /// the services in process).
+  static Options Ephemeral(const std::filesystem::path& stateDir) {
+    Options options;
+    options.gameServerPort = 0;
+    options.webApiPort = 0;
+    options.tlsDirectory = stateDir / "tls";
+    options.databaseFile = stateDir / "services.sqlite3";
+    return options;
+  }
+
   std::string bindAddress = "127.0.0.1";
   int gameServerPort = 7355;
   int webApiPort = 7356;

@@ -15,11 +15,7 @@ using Tolvenex::CurrencyConverter;
 class CurrencyConverterTest : public sdk_test::SdkFixture {
  protected:
   CurrencyConverterTest() {
-    local_services::Options options;
-    options.gameServerPort = 0;
-    options.webApiPort = 0;
-    options.tlsDirectory = state_.Path() / "tls";
-    options.databaseFile = state_.Path() / "services.sqlite3";
+    local_services::Options options = local_services::Options::Ephemeral(state_.Path());
     options.currencyRates = {{"EUR", 1.0}, {"USD", 1.1}, {"JPY", 160.0}};
     std::string error;
     services_ = local_services::LocalServices::Start(std::move(options), &error);

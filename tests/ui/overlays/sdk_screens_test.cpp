@@ -3,31 +3,23 @@
 // advert server in the game scene. Set TOWER_SCREENSHOT_DIR to keep the pictures.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <set>
 #include <string>
 
-#include "engine/core/resources.h"
 #include "engine/core/scene_manager.h"
-#include "engine/image/png_file.h"
 #include "engine/input/input.h"
 #include "engine/input/input_state.h"
 #include "engine/io/storage.h"
 #include "engine/platform/ad_mediation_client.h"
 #include "engine/platform/desktop/desktop_ad_mediation_client.h"
 #include "engine/platform/desktop/desktop_sdk_clients.h"
-#include "engine/render/offscreen_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/web/web_service.h"
 #include "sdk/consent/tolvenex_consent_dialog.h"
 #include "sdk/tolvenex_plugin.h"
-#include "sdk/tools/tolvenex_settings.h"
-#include "tests/support/engine_fixture.h"
 #include "tests/support/rect_centre.h"
-#include "tests/support/temp_dir.h"
-#include "tools/local-services/local_services.h"
+#include "tests/ui/overlays/offscreen_game.h"
+#include "tools/local-services/advert_settings.h"
 
 namespace ui_overlays_test {
 namespace {
@@ -35,36 +27,18 @@ namespace {
 using engine::Image;
 using engine::Rgba8;
 
-class SdkScreens : public testing_support::EngineFixture {
+class SdkScreens : public OffscreenGame {
  protected:
-  SdkScreens() {
-    local_services::Options options;
-    options.gameServerPort = 0;
-    options.webApiPort = 0;
-    options.tlsDirectory = state_.Path() / "tls";
-    options.databaseFile = state_.Path() / "services.sqlite3";
-    options.adverts.durationSeconds = 2;
-    std::string error;
-    services_ = local_services::LocalServices::Start(std::move(options), &error);
-    EXPECT_NE(services_, nullptr) << error;
-  }
-
+  /// A fresh install started as the executable starts it, with a French SIM.
   bool Start() {
     if (!services_) return false;
-    ResetEngine("content");
-    std::string error;
-    offscreen_ = engine::OffscreenRenderer::Create(540, 960, &error);
-    EXPECT_TRUE(offscreen_) << error;
-    if (!offscreen_) return false;
+    ResetEngine(content_.Path());
+    if (!Open()) return false;
     engine::Storage::SetDataDirectory(Engine(), data_.Path());
     engine::Web()->SetCaFile(services_->CertificateFile());
-    const std::string host = "http://127.0.0.1:" + std::to_string(services_->WebApiPort());
-    auto settings = std::make_unique<Tolvenex::TolvenexSettings>();
-    settings->apiHost = host;
-    settings->currencyAccessKey = "0123456789abcdef0123456789abcdef";
-    settings->supportEmail = "support@tolvenex.example";
-    Engine().resources().Add("TolvenexSettings", std::move(settings));
-    engine::InstallDesktopSdkClients(Engine(), host, "FR", "device-screens");
+    engine::InstallDesktopSdkClients(Engine(),
+                                     "http://127.0.0.1:" + std::to_string(services_->WebApiPort()),
+                                     "FR", "device-screens");
     return Engine().scenes().LoadBuildList() && Engine().scenes().LoadScene(0);
   }
 
@@ -84,24 +58,6 @@ class SdkScreens : public testing_support::EngineFixture {
     StepFrames(1);
   }
 
-  Image Draw(const std::string& name) {
-    offscreen_->Render();
-    Image image = offscreen_->Capture();
-    if (const char* dir = std::getenv("TOWER_SCREENSHOT_DIR"))
-      engine::PngFile::Write(std::filesystem::path(dir) / (name + ".png"), image, nullptr);
-    return image;
-  }
-
-  /// Share of the pixels of a region (fractions of the width and height, top down) that hold.
-  template <class F>
-  static double Share(const Image& image, double x0, double y0, double x1, double y1, F&& holds) {
-    int hits = 0, total = 0;
-    for (int y = static_cast<int>(y0 * image.height()); y < y1 * image.height(); ++y)
-      for (int x = static_cast<int>(x0 * image.width()); x < x1 * image.width(); ++x, ++total)
-        hits += holds(image.At(x, y)) ? 1 : 0;
-    return total > 0 ? static_cast<double>(hits) / total : 0.0;
-  }
-
   /// Distinct colours of a region, roughly: text and art show many, a flat panel few.
   static size_t Colours(const Image& image, double x0, double y0, double x1, double y1) {
     std::set<uint32_t> seen;
@@ -112,11 +68,6 @@ class SdkScreens : public testing_support::EngineFixture {
       }
     return seen.size();
   }
-
-  testing_support::TempDir state_;
-  testing_support::TempDir data_;
-  std::unique_ptr<local_services::LocalServices> services_;
-  std::unique_ptr<engine::OffscreenRenderer> offscreen_;
 };
 
 TEST_F(SdkScreens, PrivacyPagePersonalisationVariantAndARewardedAdvert) {
@@ -153,7 +104,7 @@ TEST_F(SdkScreens, PrivacyPagePersonalisationVariantAndARewardedAdvert) {
   const auto sky = [](const Rgba8& p) { return p.b > p.r + 40 && p.b > 150; };
   EXPECT_LT(Share(advert, 0, 0, 1, 0.05, sky), 0.05);
   EXPECT_GT(Colours(advert, 0.1, 0.1, 0.9, 0.9), 20u) << "the advert's art and title";
-  RunFor(2.2);
+  RunFor(local_services::AdvertSettings{}.durationSeconds + 0.2);
   const Image watched = Draw("AdvertWindowWatched");
   // Once watched, the close button turns from grey to green.
   const auto green = [](const Rgba8& p) { return p.g > p.r + 60 && p.g > p.b + 60; };
