@@ -5,6 +5,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/hierarchy_listener.h"
 #include "engine/core/lifecycle_private.h"
 #include "engine/core/routine_scheduler_private.h"
 #include "engine/core/scene.h"
@@ -23,7 +24,17 @@ BehaviourList::Key KeyOf(const Behaviour& b, bool lateUpdate) {
 int gDeliveryDepth = 0;
 bool gFlushing = false;
 
+HierarchyListener gHierarchyListener = nullptr;
+
 }  // namespace
+
+void SetHierarchyListener(HierarchyListener listener) {
+  gHierarchyListener = listener;
+}
+
+void NotifyHierarchyChanged(GameObject& changed) {
+  if (gHierarchyListener) gHierarchyListener(changed);
+}
 
 ObjectLifecycle::DeliveryScope::DeliveryScope() {
   ++gDeliveryDepth;
@@ -96,6 +107,7 @@ void ObjectLifecycle::Refresh(GameObject& object) {
   DeliveryScope delivering;
   const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
   RefreshTree(object, parentActive);
+  NotifyHierarchyChanged(object);
 }
 
 void ObjectLifecycle::RefreshTree(GameObject& object, bool parentActive) {
@@ -141,7 +153,8 @@ void ObjectLifecycle::RefreshTree(GameObject& object, bool parentActive) {
 void ObjectLifecycle::Activate(Component& component) {
   DeliveryScope delivering;
   auto* b = component.As<Behaviour>();
-  if (!b || !component.gameObject().activeInHierarchy()) return;
+  if (!component.gameObject().activeInHierarchy()) return;
+  if (!b) return NotifyHierarchyChanged(component.gameObject());
   if (!b->awoken_) {
     b->awoken_ = true;
     Call(*b, "Awake", [b] { b->Awake(); });

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/hierarchy_listener.h"
 #include "engine/core/transform.h"
 #include "engine/ui/canvas_registry_private.h"
 #include "engine/ui/canvas_scaler.h"
@@ -28,11 +29,33 @@ CanvasRegistry& CanvasRegistry::Get() {
     CanvasRegistry* self = registry.get();
     // Last in the frame, after destruction and scene loads: the canvases drawn are up to date.
     registry->hook_ = Engine::Current()->AddPreRenderHook([self] { self->Update(); });
+    SetHierarchyListener(&CanvasRegistry::OnHierarchyChanged);
     return registry;
   });
 }
 
 CanvasRegistry::~CanvasRegistry() = default;  // the engine's hooks end with the engine
+
+namespace {
+
+/// Whether the canvas update reaches `object`'s rect: rects all the way up to a root canvas.
+bool UnderRootCanvas(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    if (!o->GetComponent<RectTransform>()) return false;
+    if (auto* c = o->GetComponent<Canvas>(); c && c->isActiveAndEnabled() && c->isRootCanvas())
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CanvasRegistry::OnHierarchyChanged(GameObject& changed) {
+  Engine* engine = Engine::Current();
+  // Hidden ones too: a walk from a parent switched on later stops where rects did not change.
+  if (!engine || !engine->FindService<CanvasRegistry>() || !UnderRootCanvas(changed)) return;
+  if (auto* rt = changed.GetComponent<RectTransform>()) rt->UpdateSubtree();
+}
 
 void CanvasRegistry::Add(Canvas& canvas) {
   canvas.enableOrder_ = nextOrder_++;
@@ -54,7 +77,7 @@ void CanvasRegistry::Update() {
   for (Canvas* canvas : Canvases()) {
     if (!canvas->isRootCanvas()) continue;
     if (auto* scaler = canvas->gameObject().GetComponent<CanvasScaler>()) scaler->Handle();
-    canvas->FitRootToScreen();
+    if (!canvas->FitRootToScreen()) continue;
     if (auto* rt = canvas->rectTransform()) rt->UpdateSubtree();
   }
   LayoutGroup::CheckChildrenChanged();
@@ -151,7 +174,8 @@ void Canvas::OnEnable() {
   CanvasRegistry::Get().Add(*this);
   if (isRootCanvas()) {
     FitRootToScreen();
-    if (auto* rt = rectTransform()) rt->UpdateSubtree();
+    // Objects may have joined its tree while it was off, out of any canvas's sight.
+    if (auto* rt = rectTransform()) rt->UpdateWholeSubtree();
   }
   for (auto* b : gameObject().GetComponentsInChildren<UIBehaviour>())
     if (b != this && b->isActiveAndEnabled()) b->OnCanvasHierarchyChanged();
@@ -163,21 +187,30 @@ void Canvas::OnDisable() {
     if (b != this && b->isActiveAndEnabled()) b->OnCanvasHierarchyChanged();
 }
 
-void Canvas::FitRootToScreen() {
+bool Canvas::FitRootToScreen() {
   RectTransform* rt = rectTransform();
-  if (!rt || renderMode_ == RenderMode::WorldSpace) return;
+  if (!rt || renderMode_ == RenderMode::WorldSpace) return false;
   const Vector2 screen = UIScreen::size();
   const float s = scaleFactor_;
   const Vector2 size{screen.x / s, screen.y / s};
+  const Vector2 centre{screen.x / 2.0f, screen.y / 2.0f};
+  // A rect moved by other code (its localPosition) is taken back before it is compared.
+  rt->AdoptMovedTransform();
+  // Exact compares (Vector2's == allows a little): any change moves the rects below.
+  auto same = [](const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; };
+  const bool changed = !rt->visited_ || !same(rt->anchorMin_, Vector2::zero) ||
+                       !same(rt->anchorMax_, Vector2::zero) || !same(rt->pivot_, {0.5f, 0.5f}) ||
+                       !same(rt->sizeDelta_, size) || !same(rt->anchoredPosition_, centre);
   // The caller brings the subtree up to date once.
   rt->anchorMin_ = Vector2::zero;
   rt->anchorMax_ = Vector2::zero;
   rt->pivot_ = {0.5f, 0.5f};
   rt->sizeDelta_ = size;
-  rt->anchoredPosition_ = {screen.x / 2.0f, screen.y / 2.0f};
+  rt->anchoredPosition_ = centre;
   Transform& t = transform();
   const Vector3 scale{s, s, s};
   if (Vector3(t.localScale) != scale) t.localScale = scale;
+  return changed;
 }
 
 }  // namespace engine::ui

@@ -55,9 +55,11 @@ class Canvas : public UIBehaviour {
   /// nested canvases that do not override sorting come right after their root.
   static std::vector<Canvas*> InDrawOrder();
 
-  /// Brings every canvas up to date now: root rects follow the screen, rect transforms their
-  /// parents, then queued layout and graphic rebuilds run. The frame does it after LateUpdate's
-  /// work of the previous frame, in the routine phase; the renderer does it before drawing.
+  /// Brings every canvas up to date now: root rects follow the screen, the rects of objects
+  /// placed, reparented or switched on or off since follow their parents, then queued layout
+  /// and graphic rebuilds run. What did not change costs nothing. The frame does it after
+  /// LateUpdate's work of the previous frame, in the routine phase; the renderer does it before
+  /// drawing.
   static void ForceUpdateCanvases();
   /// Called at the end of every canvas update, before drawing.
   static TypedEvent<>& willRenderCanvases();
@@ -78,8 +80,8 @@ class Canvas : public UIBehaviour {
 
  private:
   friend class CanvasRegistry;
-  /// A root canvas sizes its rect transform to the screen.
-  void FitRootToScreen();
+  /// A root canvas sizes its rect transform to the screen; true when its rect must be visited.
+  bool FitRootToScreen();
 
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   int sortingOrder_ = 0;

@@ -6,6 +6,10 @@
 
 #include "engine/core/ref.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace engine::ui {
 
 class Canvas;
@@ -22,6 +26,10 @@ class CanvasRegistry {
   void Update();
 
  private:
+  /// An object placed, reparented or switched on or off under a root canvas is laid out at
+  /// once: rects under objects switched off were left as they were.
+  static void OnHierarchyChanged(GameObject& changed);
+
   std::vector<Ref<Canvas>> canvases_;
   uint64_t nextOrder_ = 1;
   int hook_ = 0;

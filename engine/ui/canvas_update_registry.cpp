@@ -123,6 +123,11 @@ void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(Component& element)
     std::erase_if(q.graphics, [&](const Element& e) { return e.Get() == &element; });
 }
 
+CanvasUpdateStats& CanvasUpdateRegistry::stats() {
+  static CanvasUpdateStats stats;
+  return stats;
+}
+
 bool CanvasUpdateRegistry::IsRebuildingLayout() {
   return Engine::Current() && State().rebuildingLayout;
 }
@@ -136,8 +141,12 @@ void CanvasUpdateRegistry::PerformUpdate() {
   Queues& q = State();
   q.rebuildingLayout = true;
   for (const Ref<RectTransform>& root : TakeByDepth(q.layoutRoots, q.inLayoutRoots))
-    if (RectTransform* rt = root.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+    if (RectTransform* rt = root.Get()) {
+      ++stats().layoutRebuilds;
+      LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
+    }
   const std::vector<Element> layout = TakeByDepth(q.layout, q.inLayout);
+  stats().layoutRebuilds += layout.size();
   for (CanvasUpdate step :
        {CanvasUpdate::Prelayout, CanvasUpdate::Layout, CanvasUpdate::PostLayout})
     Each(layout, [&](ICanvasElement& e) { e.Rebuild(step); });
@@ -146,6 +155,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
 
   q.rebuildingGraphics = true;
   const std::vector<Element> graphics = TakeByDepth(q.graphics, q.inGraphics);
+  stats().graphicRebuilds += graphics.size();
   for (CanvasUpdate step : {CanvasUpdate::PreRender, CanvasUpdate::LatePreRender})
     Each(graphics, [&](ICanvasElement& e) { e.Rebuild(step); });
   Each(graphics, [](ICanvasElement& e) { e.GraphicUpdateComplete(); });

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 
 #include "engine/core/component.h"
 
@@ -28,8 +29,17 @@ class ICanvasElement {
   virtual void GraphicUpdateComplete() {}
 };
 
+/// What the canvas updates have done in this process so far; a frame in which nothing changed
+/// adds nothing to it.
+struct CanvasUpdateStats {
+  uint64_t rectsVisited = 0;  ///< Rect transforms recomputed.
+  uint64_t layoutRebuilds = 0;
+  uint64_t graphicRebuilds = 0;
+};
+
 class CanvasUpdateRegistry {
  public:
+  static CanvasUpdateStats& stats();
   /// `element` must also be an ICanvasElement; false when it was queued already.
   static bool RegisterCanvasElementForLayoutRebuild(Component& element);
   static bool RegisterCanvasElementForGraphicRebuild(Component& element);

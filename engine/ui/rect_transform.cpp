@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/canvas_update_registry.h"
 #include "engine/ui/ui_behaviour.h"
 
 ENGINE_REGISTER_TYPE(engine::ui::RectTransform, "Engine.UI.RectTransform")
@@ -63,8 +64,7 @@ void RectTransform::ApplyChain() const {
   WriteLocalPosition(ParentRectValue());
 }
 
-void RectTransform::NotifyDimensions() {
-  const Vector2 size = rect().size();
+void RectTransform::NotifyDimensions(const Vector2& size) {
   if (size.x == lastSize_.x && size.y == lastSize_.y) return;
   lastSize_ = size;
   for (const auto& c : gameObject().components())
@@ -73,10 +73,30 @@ void RectTransform::NotifyDimensions() {
 }
 
 void RectTransform::UpdateSubtree() {
-  WriteLocalPosition(ParentRectValue());
-  NotifyDimensions();
+  UpdateSubtreeIn(ParentRectValue(), false);
+}
+
+void RectTransform::UpdateWholeSubtree() {
+  UpdateSubtreeIn(ParentRectValue(), true);
+}
+
+void RectTransform::UpdateSubtreeIn(Rect parent, bool whole) {
+  ++CanvasUpdateRegistry::stats().rectsVisited;
+  WriteLocalPosition(parent);
+  const Vector2 size{parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                     parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  const Rect own{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+  // Before the notification: a behaviour reacting to it may set this rect again.
+  const bool childrenFollow = whole || !visited_ || own != visitedRect_;
+  visited_ = true;
+  visitedRect_ = own;
+  NotifyDimensions(size);
+  if (!childrenFollow) return;
+  // The rect as last visited: a notified behaviour that set it again has visited it since.
+  // A hidden child waits until it is switched on (the canvas follows that).
   for (const auto& child : gameObject().children())
-    if (auto* rt = child->GetComponent<RectTransform>()) rt->UpdateSubtree();
+    if (auto* rt = child->GetComponent<RectTransform>(); rt && child->activeSelf())
+      rt->UpdateSubtreeIn(Rect(visitedRect_), whole);
 }
 
 void RectTransform::Changed() {

@@ -70,8 +70,11 @@ class RectTransform : public Component {
   void SetParent(RectTransform* parent, bool worldPositionStays = true);
 
   /// Recomputes this rect and its descendants from the stored values: writes localPosition and
-  /// notifies every rect whose size changed. Setters call it; the canvas update calls it on
-  /// every root canvas so that reparented and freshly loaded objects follow.
+  /// notifies every rect whose size changed. Descendants are laid out in this rect alone, so
+  /// they are visited only when it changed since its last visit (or on the first); hidden ones
+  /// (switched off themselves) are left as they were. Setters call it; so does placing,
+  /// reparenting or switching on an object under a root canvas, and a canvas update whose
+  /// screen changed.
   void UpdateSubtree();
   /// Writes localPosition of the rect transforms from the root down to this one, so that world
   /// values read through the Transform are current.
@@ -100,8 +103,11 @@ class RectTransform : public Component {
   /// Takes a localPosition written by other code into the anchored position.
   void AdoptMovedTransform() const;
   void WriteLocalPosition(const Rect& parent) const;
+  /// As UpdateSubtree, visiting every descendant shown (a canvas switched on).
+  void UpdateWholeSubtree();
+  void UpdateSubtreeIn(Rect parent, bool whole);
   void Changed();
-  void NotifyDimensions();
+  void NotifyDimensions(const Vector2& size);
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -111,6 +117,8 @@ class RectTransform : public Component {
   Vector2 lastSize_{-1.0f, -1.0f};       ///< Size at the last notification; negative before any.
   mutable Vector2 written_{0.0f, 0.0f};  ///< localPosition (x, y) as last written here.
   mutable bool hasWritten_ = false;
+  Rect visitedRect_;  ///< The rect at the last visit of UpdateSubtree, which its children followed.
+  bool visited_ = false;
 };
 
 }  // namespace engine::ui

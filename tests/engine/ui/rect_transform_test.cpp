@@ -7,6 +7,8 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_update_registry.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_screen.h"
 #include "tests/engine/ui/ui_test_support.h"
 
@@ -227,6 +229,58 @@ TEST_F(RectTransformTest, RootCanvasFillsTheScreenAtItsScaleFactor) {
   engine::ui::UIScreen::SetSize({800, 600});
   StepFrames(1);
   EXPECT_EQ(rt.rect().size(), Vector2(400, 300));
+}
+
+// A canvas of 20 panels of 50 images each: a frame in which nothing changed visits no rect and
+// rebuilds nothing; a change costs the rects it moves.
+TEST_F(RectTransformTest, CanvasUpdateCostsWhatChangedNotWhatExists) {
+  auto& canvas = *MakeCanvas("Canvas").rectTransform();
+  std::vector<RectTransform*> panels;
+  for (int p = 0; p < 20; ++p) {
+    panels.push_back(&MakeRect("Panel", &canvas, {0, 0}, {1, 1}, {-10, -10}));
+    for (int i = 0; i < 50; ++i)
+      MakeRect("Item", panels.back(), {0, 0}, {1, 0}, {0, 10})
+          .gameObject()
+          .AddComponent<engine::ui::Image>();
+  }
+  auto& hidden = MakeRect("Hidden", panels[0], {0, 0}, {1, 1}, {0, 0});
+  auto& hiddenItem = MakeRect("Item", &hidden, {1, 1}, {1, 1}, {10, 10});
+  hidden.gameObject().SetActive(false);
+  StepFrames(2);
+  engine::ui::CanvasUpdateStats& stats = engine::ui::CanvasUpdateRegistry::stats();
+  const auto delta = [&](auto&& change) {
+    const engine::ui::CanvasUpdateStats before = stats;
+    change();
+    StepFrames(1);
+    return std::array<uint64_t, 3>{stats.rectsVisited - before.rectsVisited,
+                                   stats.layoutRebuilds - before.layoutRebuilds,
+                                   stats.graphicRebuilds - before.graphicRebuilds};
+  };
+  EXPECT_EQ(delta([] {}), (std::array<uint64_t, 3>{0, 0, 0}));
+  // A move keeps the rect its children are laid out in: they are not visited.
+  EXPECT_EQ(delta([&] { panels[3]->SetAnchoredPosition({4, 0}); })[0], 1u);
+  // A resize moves the panel's 50 items, not the other panels.
+  EXPECT_EQ(delta([&] { panels[4]->SetSizeDelta({-20, -20}); })[0], 51u);
+  // Reparented through the Transform itself: the frame lays it out in its new parent.
+  auto& item = *panels[5]->gameObject().children()[0]->GetComponent<RectTransform>();
+  item.transform().SetParent(&panels[4]->transform(), false);
+  StepFrames(1);
+  const Vector3 local = item.transform().localPosition;
+  EXPECT_EQ(local.y, panels[4]->rect().yMin());
+  // A hidden subtree costs nothing, and once switched on follows what changed meanwhile.
+  EXPECT_EQ(delta([&] { panels[0]->SetSizeDelta({-40, -40}); })[0], 51u);
+  hidden.gameObject().SetActive(true);
+  StepFrames(1);
+  const Vector3 hiddenLocal = hiddenItem.transform().localPosition;
+  EXPECT_EQ(hiddenLocal.x, hidden.rect().xMax());
+  // Reparented while hidden, then shown with a parent that did not change.
+  hidden.gameObject().SetActive(false);
+  item.transform().SetParent(&hidden.transform(), false);
+  hidden.gameObject().SetActive(true);
+  const Vector3 moved = item.transform().localPosition;
+  EXPECT_EQ(moved.y, hidden.rect().yMin());
+  StepFrames(1);  // the shown image's mesh
+  EXPECT_EQ(delta([] {}), (std::array<uint64_t, 3>{0, 0, 0}));
 }
 
 TEST_F(RectTransformTest, CanvasesInDrawOrderBySortingOrderThenEnableOrder) {
