@@ -27,6 +27,14 @@ engine::Sprite* Elements::GetIcon(const engine::Color& color, bool& colorable) c
   return (colorable ? iconColorable : iconMulticolor).Get();
 }
 
+engine::Sprite* Elements::GetIcon(const Element* element, const engine::Color& color,
+                                  bool& colorable) const {
+  engine::Sprite* icon = GetIcon(color, colorable);
+  if (!colorable || !element) return icon;
+  if (engine::Sprite* own = element->icon.Get()) return own;
+  return icon;
+}
+
 Element* Elements::operator[](std::string_view name) const {
   const auto it = byName_.find(name);
   if (it == byName_.end()) return nullptr;

@@ -45,6 +45,9 @@ class Elements : public Tolvenex::Helpers::Singletons::SingletonScriptableObject
   /// A colour with alpha above 0.1 tints the colourable icon; fainter ones get the multicolour
   /// icon.
   engine::Sprite* GetIcon(const engine::Color& color, bool& colorable) const;
+  /// As above, with the element's own picture in place of the colourable icon when it has one.
+  engine::Sprite* GetIcon(const Element* element, const engine::Color& color,
+                          bool& colorable) const;
 
   const std::vector<engine::Ref<Element>>& All() const { return elements; }
   /// The first element whose asset name equals `name` exactly; null when none does.

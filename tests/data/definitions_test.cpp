@@ -212,11 +212,11 @@ class ElementCatalogue : public Definitions {
   ElementCatalogue() {
     WriteElements({"Wood", "Stone", "Glass"});
     Write("Data/Elements/Nested/Crystal", R"({"type": "Data.Element",
-      "performStepClips": ["Sounds/Chime1", "Sounds/Chime2"]})");
+      "performStepClips": ["Sounds/Chime1", "Sounds/Chime2"], "icon": {"asset": "I/Crystal"}})");
     // Another asset type in the folder is not an element.
     Write("Data/Elements/Notes", R"({"type": "Data.Decoration"})");
     WriteAssets("Engine.Material", {"M/Opaque", "M/Transparent", "M/Hidden"});
-    WriteAssets("Engine.Sprite", {"I/Colorable", "I/Multicolor"});
+    WriteAssets("Engine.Sprite", {"I/Colorable", "I/Multicolor", "I/Crystal"});
     Write("Data/Elements", R"({"type": "Data.Elements",
       "materialSolidOpaque": {"asset": "M/Opaque"},
       "materialSolidTransparent": {"asset": "M/Transparent"},
@@ -275,10 +275,17 @@ TEST_F(ElementCatalogue, ChoosesMaterialsAndIconsByAlpha) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alpha);
     EXPECT_EQ(PathOf(elements->GetMaterialSolid(c.alpha)), c.material);
+    const engine::Color color(0.3f, 0.6f, 0.9f, c.alpha);
     bool colorable = !c.colorable;
-    EXPECT_EQ(PathOf(elements->GetIcon(engine::Color(0.3f, 0.6f, 0.9f, c.alpha), colorable)),
-              c.icon);
+    EXPECT_EQ(PathOf(elements->GetIcon(color, colorable)), c.icon);
     EXPECT_EQ(colorable, c.colorable);
+    // An element's own picture stands in for the colourable icon only.
+    colorable = !c.colorable;
+    EXPECT_EQ(PathOf(elements->GetIcon((*elements)["Crystal"], color, colorable)),
+              c.colorable ? "I/Crystal" : c.icon);
+    EXPECT_EQ(colorable, c.colorable);
+    EXPECT_EQ(PathOf(elements->GetIcon((*elements)["Stone"], color, colorable)), c.icon);
+    EXPECT_EQ(PathOf(elements->GetIcon(nullptr, color, colorable)), c.icon);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "engine/image/png_file.h"
@@ -222,7 +223,7 @@ bool Generate(const Fonts& fonts, Output& out, std::string& error) {
     return false;
   }
   const LibraryPtr library(rawLibrary);
-  std::map<std::string, std::string> emojiDescriptors;
+  std::map<std::pair<Source, std::string>, std::string> descriptors;
   for (const Sheet& sheet : kSheets) {
     FacePtr face;
     if (!OpenFace(library.get(), sheet.source == Source::Emoji ? fonts.emoji : fonts.chrome, sheet,
@@ -245,13 +246,13 @@ bool Generate(const Fonts& fonts, Output& out, std::string& error) {
                      sheet.pixelsPerUnit);
       out.texts["resources/Sprites/" + std::string(sheet.sprites) + "/" + icons[i]->name +
                 ".json"] = descriptor;
-      if (sheet.source == Source::Emoji) emojiDescriptors[icons[i]->name] = descriptor;
+      descriptors[{sheet.source, icons[i]->name}] = descriptor;
     }
     out.images["resources/" + std::string(sheet.texture) + ".png"] = std::move(atlas);
   }
   for (const Alias& alias : Aliases()) {
-    const auto found = emojiDescriptors.find(alias.icon);
-    if (found == emojiDescriptors.end()) {
+    const auto found = descriptors.find({alias.source, alias.icon});
+    if (found == descriptors.end()) {
       error = "alias " + alias.sprite + " names no icon " + alias.icon;
       return false;
     }

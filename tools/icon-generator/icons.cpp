@@ -101,6 +101,15 @@ const std::vector<Icon>& Icons() {
       {"Replay", Source::Chrome, 0xE042},
       {"Bolt", Source::Chrome, 0xEA0B},
       {"Trophy", Source::Chrome, 0xEA23},
+      // Building materials, white so that an element's colour tints them.
+      {"Palette", Source::Chrome, 0xE40A},
+      {"Terrain", Source::Chrome, 0xE564},
+      {"Roofing", Source::Chrome, 0xF201},
+      {"Window", Source::Chrome, 0xF088},
+      {"Diamond", Source::Chrome, 0xEAD5},
+      {"ViewModule", Source::Chrome, 0xE8F0},
+      {"Forest", Source::Chrome, 0xEA99},
+      {"Build", Source::Chrome, 0xE869},
   };
   return icons;
 }
@@ -112,8 +121,15 @@ const std::vector<Alias>& Aliases() {
       {"Style/Time", "AlarmClock"},
       {"Style/Complete", "CheckMark"},
       {"Style/Lock", "Lock"},
-      {"Elements/Colorable", "Palette"},
+      {"Elements/Colorable", "Palette", Source::Chrome},
       {"Elements/Multicolor", "Rainbow"},
+      {"Elements/Brick", "ViewModule", Source::Chrome},
+      {"Elements/Crystal", "Diamond", Source::Chrome},
+      {"Elements/Glass", "Window", Source::Chrome},
+      {"Elements/Metal", "Build", Source::Chrome},
+      {"Elements/Roof", "Roofing", Source::Chrome},
+      {"Elements/Stone", "Terrain", Source::Chrome},
+      {"Elements/Wood", "Forest", Source::Chrome},
       {"Boosts/HardPack", "Gem"},
       {"Boosts/IncomeRate", "ChartUp"},
       {"Boosts/MoneySoft", "MoneyBag"},

@@ -21,7 +21,8 @@ struct Icon {
 
 struct Alias {
   std::string sprite;  ///< A resource path under Sprites/ ("Style/Soft").
-  std::string icon;    ///< The name of an emoji icon.
+  std::string icon;    ///< The name of an icon of `source`.
+  Source source = Source::Emoji;
 };
 
 const std::vector<Icon>& Icons();

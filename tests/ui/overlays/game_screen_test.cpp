@@ -1,15 +1,19 @@
 // Screenshots of the game screen drawn offscreen: the loading screen, the header after the
 // start-up, a toast, the boosts panel and the menu's shop tab minimised, at its default size and
-// tall. Set TOWER_SCREENSHOT_DIR to keep the pictures.
+// tall, the element rows' pictures. Set TOWER_SCREENSHOT_DIR to keep the pictures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/input/input.h"
+#include "engine/math/color32.h"
+#include "engine/ui/image.h"
 #include "gameplay/world/building.h"
 #include "tests/support/rect_centre.h"
 #include "tests/ui/overlays/offscreen_game.h"
 #include "ui/hud/menu/menu.h"
+#include "ui/hud/menu/menu_body_elements.h"
 #include "ui/overlays/modals/message_modal.h"
 
 namespace ui_overlays_test {
@@ -94,6 +98,32 @@ TEST_F(GameScreen, TheBoostsPanelAndTheShopTabMinimisedAtItsDefaultSizeAndTall) 
   const Image tall = Draw("ShopTall");
   EXPECT_LT(Share(tall, 0, 0.45, 0.6, 0.5, sky), 0.1) << "the tall panel covers the sky";
   EXPECT_GT(Share(tall, 0.65, 0.3, 0.98, 1.0, green), 0.03);
+}
+
+TEST_F(GameScreen, EachElementRowShowsItsMaterialsPictureInTheBuildingsColour) {
+  ASSERT_TRUE(BootAndOpen());
+  ASSERT_TRUE(offscreen_);
+  StepFrames(60);
+  const Image rows = Draw("ElementRows");
+  int seen = 0;
+  for (const auto* row : Engine().scenes().FindObjectsOfType<UI::Menu::MenuBodyRowElement>()) {
+    const engine::ui::Image* icon = row->icon.Get();
+    ASSERT_NE(icon, nullptr);
+    SCOPED_TRACE(row->gameObject().name());
+    const engine::Vector2 at = testing_support::RectCentre(*icon->rectTransform());
+    const double x = at.x / rows.width();
+    const double y = 1.0 - at.y / rows.height();
+    if (x < 0 || x > 1 || y < 0 || y > 1) continue;
+    ++seen;
+    // A white picture tinted by the colour: most of the middle of the icon is that colour.
+    const engine::Color32 tint(icon->color());
+    const auto tinted = [&](const Rgba8& p) {
+      return std::abs(p.r - tint.r) < 14 && std::abs(p.g - tint.g) < 14 &&
+             std::abs(p.b - tint.b) < 14;
+    };
+    EXPECT_GT(Share(rows, x - 0.03, y - 0.015, x + 0.03, y + 0.015, tinted), 0.2);
+  }
+  EXPECT_GT(seen, 0);
 }
 
 }  // namespace

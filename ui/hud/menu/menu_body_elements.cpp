@@ -180,7 +180,7 @@ void MenuBodyRowElement::Init(MenuBodyElements& menuBody, Gameplay::Building* bu
     const engine::Color color = entry ? entry->Color() : engine::Color::white;
     bool colorable = false;
     if (const Data::Elements* catalogue = Data::Elements::Instance())
-      image->SetSprite(catalogue->GetIcon(color, colorable));
+      image->SetSprite(catalogue->GetIcon(element, color, colorable));
     image->SetColor(colorable ? color : engine::Color::white);
   }
   if (Tolvenex::LocalizeText* t = title.Get(); t && element) t->SetID(element->name());
