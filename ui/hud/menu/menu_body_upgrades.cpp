@@ -7,6 +7,7 @@
 #include "data/progress/progress.h"
 #include "engine/io/prefs.h"
 #include "engine/io/storage.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/extensions.h"
 #include "foundation/localisation/localizator.h"
 #include "foundation/sync_time.h"
@@ -22,6 +23,25 @@ namespace UI::Menu {
 using Common::Currency;
 using Common::Extensions;
 using Data::balance::UpgradableValue;
+
+namespace {
+
+// Over the advert button the soft button and its cooldown take the upper half of the actions;
+// alone they sit in the middle, level with the row.
+void PlaceSoftButton(engine::ui::Button* soft, const engine::ui::Button* ads,
+                     const Common::UI::Timer* timer) {
+  const bool stacked = ads && ads->gameObject().activeSelf();
+  const float low = stacked ? 0.5f : 0.25f;
+  const float high = stacked ? 1.0f : 0.75f;
+  for (engine::GameObject* o :
+       {soft ? &soft->gameObject() : nullptr, timer ? timer->timerUI.Get() : nullptr})
+    if (auto* rt = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr) {
+      if (rt->anchorMin().y != low) rt->SetAnchorMin({rt->anchorMin().x, low});
+      if (rt->anchorMax().y != high) rt->SetAnchorMax({rt->anchorMax().x, high});
+    }
+}
+
+}  // namespace
 
 // ---- MenuBodyUpgrades ----
 
@@ -169,6 +189,7 @@ void MenuBodyRowUpgrade::UpdateProgressInfo() {
     ads->gameObject().SetActive(currentLevel_ > BuySoftOnlyLevels() && !complete);
   if (buyAds.Get())
     if (engine::ui::Button* soft = buySoft.Get()) soft->gameObject().SetActive(!complete);
+  PlaceSoftButton(buySoft.Get(), buyAds.Get(), softTimer.Get());
   UpdateTimer();
   if (upgradeEntity_ == UpgradeEntity::MoneySoftIncrement) {
     if (engine::ui::Text* t = upgradeProfit.Get())
