@@ -183,5 +183,49 @@ TEST_F(GraphicTest, RawImageShowsItsUvRect) {
   EXPECT_EQ(raw.mainTexture(), texture.get());
 }
 
+// A rect moved by its anchors and offsets, as a tab strip or a resizable panel moves its parts:
+// every graphic drawn in it or below it is rebuilt to its new rect by the next canvas update.
+TEST_F(GraphicTest, MovingARectByAnchorsAndOffsetsRebuildsTheMeshesInIt) {
+  auto& strip = MakeRect("Strip", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 100});
+  auto& tab = MakeRect("Tab", &strip, {0, 0}, {0.25f, 1});
+  tab.SetOffsetMin({0, 0});
+  tab.SetOffsetMax({0, 0});
+  Image& face = *tab.gameObject().AddComponent<Image>();
+  auto& fill = MakeRect("Fill", &tab, {0, 0}, {1, 1}, {-10, -10});
+  Image& inner = *fill.gameObject().AddComponent<Image>();
+  auto& icon = MakeRect("Icon", &tab, {0, 0.5f}, {0, 0.5f}, {40, 40}, {30, 0});
+  Image& glyph = *icon.gameObject().AddComponent<Image>();
+  StepFrames(1);
+  const auto bounds = [](const Image& image) {
+    const auto& v = image.mesh().vertices;
+    engine::Rect r = engine::Rect::MinMaxRect(v[0].position.x, v[0].position.y, v[2].position.x,
+                                              v[2].position.y);
+    return r;
+  };
+  struct Step {
+    Vector2 anchorMin, anchorMax, offsetMin, offsetMax;
+  };
+  const Step steps[] = {
+      {{0.25f, 0}, {0.75f, 1}, {0, 0}, {0, 0}},
+      {{0.3f, 0}, {0.8f, 1}, {4, 2}, {-4, -2}},
+      {{0.5f, 0.5f}, {0.5f, 0.5f}, {-30, -50}, {30, 50}},
+      {{0, 0}, {1, 1}, {0, 0}, {0, 0}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.anchorMin.x);
+    tab.SetAnchorMin(step.anchorMin);
+    tab.SetAnchorMax(step.anchorMax);
+    tab.SetOffsetMin(step.offsetMin);
+    tab.SetOffsetMax(step.offsetMax);
+    StepFrames(1);
+    for (const Image* image : {&face, &inner, &glyph}) {
+      const engine::Rect want = image->rectTransform()->rect();
+      const engine::Rect got = bounds(*image);
+      EXPECT_EQ(got.position(), want.position()) << image->gameObject().name();
+      EXPECT_EQ(got.size(), want.size()) << image->gameObject().name();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ui_test

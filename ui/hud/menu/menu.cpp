@@ -5,7 +5,6 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/toggle_group.h"
 #include "foundation/events/extensions_event.h"
 #include "foundation/init/init_framework.h"
@@ -134,12 +133,6 @@ void BuyMultiplierButton::ShowText() {
 // ---- Menu ----
 
 void Menu::Awake() {
-  // The panel's new size must reach the meshes of everything drawn in it.
-  if (ResizeControllers::RectResizer* resizer = ResizeController())
-    resizer->OnResize.AddListener(*this, [this] {
-      for (engine::ui::Graphic* g : gameObject().GetComponentsInChildren<engine::ui::Graphic>())
-        g->SetVerticesDirty();
-    });
   Common::InitFramework::AfterInit<Gameplay::GameplayController>(
       *this, std::function<void(Gameplay::GameplayController*)>(
                  [this](Gameplay::GameplayController* controller) { Build(controller); }));
@@ -261,13 +254,8 @@ engine::Routine Menu::AnimateTabs() {
     const float q = std::clamp((elapsed / tabsAnimationTime + 1.0f) / 2.0f, 0.0f, 1.0f);
     const float p = 2.0f * (3.0f * q * q - 2.0f * q * q * q) - 1.0f;
     for (const Item& item : items)
-      if (engine::ui::RectTransform* rect = item.rect.Get()) {
+      if (engine::ui::RectTransform* rect = item.rect.Get())
         RectGeometry::Lerp(item.start, item.target, p).Apply(*rect);
-        // A new rect needs new meshes for what is drawn in it.
-        for (engine::ui::Graphic* g :
-             rect->gameObject().GetComponentsInChildren<engine::ui::Graphic>())
-          g->SetVerticesDirty();
-      }
     co_await engine::NextFrame{};
   }
   tabsRoutine_ = {};

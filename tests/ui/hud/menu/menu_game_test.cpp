@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "data/balance/balance.h"
 #include "data/balance/building_balance.h"
@@ -11,6 +12,8 @@
 #include "data/content/element.h"
 #include "data/progress/progress.h"
 #include "engine/input/input.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/shadow.h"
 #include "engine/ui/ui_screen.h"
 #include "foundation/init/init_framework.h"
 #include "gameplay/world/building.h"
@@ -95,6 +98,46 @@ TEST_F(MenuInGame, HoldingTheFirstBuyButtonBuysCottageStepsThatARestartKeeps) {
   EXPECT_EQ(again->CurrentStep(), after);
   EXPECT_EQ(Data::Progress::Instance()->GetElementStep("Cottage", again->GetElement()), after);
   EXPECT_EQ(again->CurrentBuilding()->GetStep(again->GetElement()), after);
+}
+
+// The strip slides its tabs and the selection's tray when a tab is selected: every frame of the
+// slide, and once it is over, what is drawn for each is drawn over its rect as it is then.
+TEST_F(MenuInGame, ATabSelectedSlidesTheTabsAndTheTrayWithWhatIsDrawnForThem) {
+  ASSERT_TRUE(Boot());
+  const auto& tabs = GetMenu()->Tabs();
+  ASSERT_GE(tabs.size(), 2u);
+  std::vector<const engine::ui::Graphic*> faces;
+  for (const auto& tab : tabs)
+    faces.push_back(tab->gameObject().GetComponent<engine::ui::Graphic>());
+  ASSERT_NE(GetMenu()->tabTray.Get(), nullptr);
+  faces.push_back(GetMenu()->tabTray->gameObject().GetComponent<engine::ui::Graphic>());
+  Tap(*tabs[1]->Rect());
+  for (int frame = 0; frame < 40; ++frame) {
+    StepFrames(1);
+    for (const engine::ui::Graphic* face : faces) {
+      ASSERT_NE(face, nullptr);
+      SCOPED_TRACE(face->gameObject().name() + " at frame " + std::to_string(frame));
+      const auto& v = face->mesh().vertices;
+      ASSERT_FALSE(v.empty());
+      engine::Vector2 low{v[0].position.x, v[0].position.y}, high = low;
+      for (const auto& vertex : v) {
+        low = engine::Vector2::Min(low, {vertex.position.x, vertex.position.y});
+        high = engine::Vector2::Max(high, {vertex.position.x, vertex.position.y});
+      }
+      const engine::Rect rect = face->rectTransform()->rect();
+      engine::Vector2 wantLow = rect.min(), wantHigh = rect.max();
+      // A shadow is a copy of the mesh moved by its distance.
+      if (const auto* shadow = face->gameObject().GetComponent<engine::ui::Shadow>()) {
+        wantLow = engine::Vector2::Min(wantLow, rect.min() + shadow->effectDistance());
+        wantHigh = engine::Vector2::Max(wantHigh, rect.max() + shadow->effectDistance());
+      }
+      EXPECT_NEAR(low.x, wantLow.x, 0.01f);
+      EXPECT_NEAR(high.x, wantHigh.x, 0.01f);
+      EXPECT_NEAR(low.y, wantLow.y, 0.01f);
+      EXPECT_NEAR(high.y, wantHigh.y, 0.01f);
+    }
+  }
+  EXPECT_EQ(GetMenu()->SelectedTab(), tabs[1].Get());
 }
 
 }  // namespace
