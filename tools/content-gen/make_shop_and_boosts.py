@@ -171,8 +171,9 @@ def shop_boost(name, boost, behaviour, price=10, ads=False):
                        label("Price", rect((0, 0), (1, 1), (34, 0), (-96, 0)), 46, WHITE,
                              str(price), bold=True, align=4)])
     return node(name, components,
-                [node("Back", [rect((0, 0), (1, 1), (0, 0), (0, -18)), rounded(CARD, 30),
-                               shadow(0.18, -5)]),
+                # The whole card takes the touch, not only its price button.
+                [node("Back", [rect((0, 0), (1, 1), (0, 0), (0, -18)),
+                               rounded(CARD, 30, raycast=True), shadow(0.18, -5)]),
                  icon_back(),
                  label("Title", rect((0, 1), (1, 1), (-115, -60), (-590, 56)), 44, INK, bold=True),
                  label("Hint", rect((0, 1), (1, 1), (-115, -116), (-590, 80)), 32, MUTED),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/progress/progress.h"
+#include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -18,8 +19,10 @@
 #include "gameplay/world/gameplay_controller.h"
 #include "tests/gameplay/game_on_services.h"
 #include "tests/support/rect_centre.h"
+#include "tests/ui/hud/menu/menu_game_fixture.h"
 #include "ui/hud/boosts/gameplay_boost_button.h"
 #include "ui/hud/menu/menu.h"
+#include "ui/hud/menu/menu_body.h"
 #include "ui/hud/menu/shop_button.h"
 
 namespace menu_test {
@@ -98,6 +101,35 @@ TEST_F(ShopInGame, ThePanelsButtonsHandTheirBoostsToTheBoostWindow) {
   Tap("/UI/GameplayBoosts/TimeMachine");
   EXPECT_EQ(shown, (std::vector<std::pair<std::string, Pledge>>{{"IncomeRate", Pledge::None},
                                                                 {"TimeMachine", Pledge::None}}));
+}
+
+class ShopCardsInGame : public MenuGame {
+ protected:
+  ~ShopCardsInGame() override { Gameplay::BoostsController::ShowBoostModal = {}; }
+};
+
+// A card takes the touch anywhere, not only on its price button: a player taps its title.
+TEST_F(ShopCardsInGame, ABoostCardAnswersATapOnItsTitle) {
+  ASSERT_TRUE(Boot([this] { return Body<UI::Menu::MenuBody>(UI::Menu::TabType::Shop); }));
+  std::vector<Pledge> shown;
+  Gameplay::BoostsController::ShowBoostModal = [&](Data::Boosts::Boost&, Pledge cause) {
+    shown.push_back(cause);
+  };
+  Data::Progress& progress = *Data::Progress::Instance();
+  progress.AddMoney(Currency::Hard, 100);
+  ASSERT_NO_FATAL_FAILURE(OpenTab(UI::Menu::TabType::Shop));
+  engine::GameObject* shop = Engine().scenes().FindByPath("/UI/Menu/Bodies/Shop");
+  engine::GameObject* card =
+      Engine().scenes().FindByPath("/UI/Menu/Bodies/Shop/Content/MoneySoftForHard");
+  ASSERT_NE(shop, nullptr);
+  ASSERT_NE(card, nullptr);
+  auto& title =
+      *card->transform().Find("Title")->gameObject().GetComponent<engine::ui::RectTransform>();
+  ScrollIntoView(title, *shop->GetComponent<engine::ui::ScrollRect>());
+  const double hard = progress.GetMoney(Currency::Hard);
+  Tap(title);
+  EXPECT_EQ(shown, std::vector<Pledge>{Pledge::Hard});
+  EXPECT_DOUBLE_EQ(progress.GetMoney(Currency::Hard), hard - 10) << "its price, paid at the tap";
 }
 
 }  // namespace
