@@ -1,7 +1,9 @@
 #include "ui/overlays/modals/decor_modal.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "data/balance/balance.h"
 #include "data/progress/progress.h"
@@ -206,6 +208,49 @@ void DecorModal::FinalizeOwn(int32_t decorIndex) {
   }
 }
 
+namespace {
+
+/// One star on its way to the header, heard through the swarm's events.
+struct StarFlight {
+  engine::Ref<Swarm> swarm;
+  engine::ListenerToken arrival{};
+  bool launched = false;
+  bool arrived = false;
+};
+
+// The listeners are made here, outside the routine: g++ 12 destroys a capturing lambda made
+// inside a coroutine twice.
+std::shared_ptr<StarFlight> LaunchStar(std::optional<engine::Vector2> from) {
+  auto flight = std::make_shared<StarFlight>();
+  Swarm* swarm = Swarm::IsInstanced() ? Swarm::Instance() : nullptr;
+  if (!swarm) return flight;
+  flight->swarm = engine::Ref<Swarm>(swarm);
+  const std::weak_ptr<StarFlight> heard(flight);
+  flight->arrival = swarm->OnDespawnPledge.AddListener([heard](Common::Pledge pledge) {
+    if (auto shown = heard.lock(); shown && pledge == Common::Pledge::Star) shown->arrived = true;
+  });
+  const engine::ListenerToken launch =
+      swarm->OnSpawnPledge.AddListener([heard](Common::Pledge pledge) {
+        if (auto shown = heard.lock(); shown && pledge == Common::Pledge::Star)
+          shown->launched = true;
+      });
+  swarm->Spawn(Common::Pledge::Star,
+               Swarm::Description(std::nullopt, from, std::nullopt, std::nullopt, 1.0));
+  swarm->OnSpawnPledge.RemoveListener(launch);
+  return flight;
+}
+
+/// Whether the star has landed, or can no longer (its swarm went with the scene).
+std::function<bool()> Landed(std::shared_ptr<StarFlight> flight) {
+  return [flight] { return flight->arrived || !flight->swarm.Get(); };
+}
+
+void EndFlight(StarFlight& flight) {
+  if (Swarm* swarm = flight.swarm.Get()) swarm->OnDespawnPledge.RemoveListener(flight.arrival);
+}
+
+}  // namespace
+
 engine::Routine DecorModal::FinalizeOwnRoutine(std::string name, int32_t decorIndex,
                                                engine::Ref<DecorModal> window,
                                                engine::Ref<engine::ui::RectTransform> swarmSource) {
@@ -219,31 +264,14 @@ engine::Routine DecorModal::FinalizeOwnRoutine(std::string name, int32_t decorIn
   if (Data::Progress* progress = Data::Progress::Instance()) progress->OwnDecor(name, decorIndex);
   co_await engine::NextFrame{};
 
-  auto arrived = std::make_shared<bool>(false);
-  auto launched = std::make_shared<bool>(false);
-  Swarm* swarm = Swarm::IsInstanced() ? Swarm::Instance() : nullptr;
-  engine::ListenerToken arrival{};
-  engine::ListenerToken launch{};
-  if (swarm) {
-    arrival = swarm->OnDespawnPledge.AddListener([arrived](Common::Pledge pledge) {
-      if (pledge == Common::Pledge::Star) *arrived = true;
-    });
-    launch = swarm->OnSpawnPledge.AddListener([launched](Common::Pledge pledge) {
-      if (pledge == Common::Pledge::Star) *launched = true;
-    });
-    swarm->Spawn(Common::Pledge::Star,
-                 Swarm::Description(std::nullopt, from, std::nullopt, std::nullopt, 1.0));
-    swarm->OnSpawnPledge.RemoveListener(launch);
-  }
-
-  const engine::Ref<Swarm> flying(swarm);
+  const std::shared_ptr<StarFlight> flight = LaunchStar(from);
   co_await engine::WaitForSecondsRealtime{hideDelay};
   if (DecorModal* shown = window.Get()) shown->Hide();
-
-  // A swarm gone with its scene never reports the arrival.
-  if (*launched)
-    co_await engine::WaitUntil([arrived, flying] { return *arrived || !flying.Get(); });
-  if (Swarm* alive = flying.Get()) alive->OnDespawnPledge.RemoveListener(arrival);
+  if (flight->launched) {
+    engine::WaitUntil landed(Landed(flight));
+    co_await landed;
+  }
+  EndFlight(*flight);
   co_await engine::WaitForSeconds{shakeDelay};
   if (Header* header = Swarm::GetHeader ? Swarm::GetHeader() : nullptr) header->ShakeSoftFlow();
 }
