@@ -18,6 +18,13 @@ using Tolvenex::MainThreadDispatcher;
 
 class DispatcherTest : public sdk_test::SdkFixture {};
 
+// A free function: a capturing lambda's closure would be gone before the routine runs.
+engine::Routine CountTwoSteps(int& steps) {
+  ++steps;
+  co_await engine::NextFrame{};
+  ++steps;
+}
+
 TEST_F(DispatcherTest, WorkFromOtherThreadsRunsOnTheMainThreadInEachThreadsOrder) {
   MainThreadDispatcher& dispatcher = MainThreadDispatcher::Instance();
   EXPECT_EQ(&MainThreadDispatcher::Instance(), &dispatcher) << "one dispatcher";
@@ -46,11 +53,7 @@ TEST_F(DispatcherTest, WorkFromOtherThreadsRunsOnTheMainThreadInEachThreadsOrder
 
 TEST_F(DispatcherTest, ARoutineRunsItsStepsOnTheDispatcher) {
   int steps = 0;
-  MainThreadDispatcher::Enqueue([&]() -> engine::Routine {
-    ++steps;
-    co_await engine::NextFrame{};
-    ++steps;
-  }());
+  MainThreadDispatcher::Enqueue(CountTwoSteps(steps));
   MainThreadDispatcher& dispatcher = MainThreadDispatcher::Instance();
   StepFrames(1);
   EXPECT_EQ(steps, 1) << "its first step in the dispatcher's frame";
