@@ -92,12 +92,13 @@ engine::Routine TutorialScenario::Wrapper() {
   co_await Routine();
   SetIsFinalized(true);
   started_ = false;
+  if (auto* client = engine::ProductAnalyticsClient::Current())
+    client->LogEvent("TutorFinished", {{"Scenario", Name()}});
   // The policy decides once no scenario runs; another running one keeps them off.
   if (!Owner().IsAnyStarted() && UIController::IsInstanced())
     UIController::Instance()->UpdateAdsPolitics();
+  // Last: the check may destroy the tutorial, and this scenario with it.
   Owner().CheckScenarios();
-  if (auto* client = engine::ProductAnalyticsClient::Current())
-    client->LogEvent("TutorFinished", {{"Scenario", Name()}});
 }
 
 // --- Tutorial -----------------------------------------------------------------------------
@@ -159,7 +160,10 @@ void Tutorial::AddNestedTypeInstance(Scenario* instance) {
 
 void Tutorial::CheckScenarios() {
   if (IsRunning(checkScenariosRoutine)) StopCoroutine(checkScenariosRoutine);
-  checkScenariosRoutine = StartCoroutine(CheckScenariosRoutine());
+  // Outside a frame the check's first step destroys a finished tutorial at once.
+  const engine::Ref<Tutorial> self(this);
+  const engine::Coroutine check = StartCoroutine(CheckScenariosRoutine());
+  if (self) checkScenariosRoutine = check;
 }
 
 engine::Routine Tutorial::CheckScenariosRoutine() {

@@ -234,7 +234,10 @@ engine::Routine Tutorial::HowToEarn::Routine() {
   const engine::ListenerToken token =
       view->OnTap().AddListener([taps](engine::Vector2) { ++*taps; });
   engine::Ref<GameplayView> viewRef(view);
-  co_await engine::WaitWhile{[taps, viewRef] { return *taps < 3 && viewRef; }};
+  // The wait's condition outlives this frame in the scheduler; it is only asked while the frame
+  // waits here, so it borrows the count instead of sharing its ownership.
+  const int32_t* counted = taps.get();
+  co_await engine::WaitWhile{[counted, viewRef] { return *counted < 3 && viewRef; }};
   if (GameplayView* alive = viewRef.Get()) alive->OnTap().RemoveListener(token);
   Dispose(held.Get());
 }
