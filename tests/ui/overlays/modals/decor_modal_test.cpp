@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/balance/balance.h"
@@ -64,10 +66,11 @@ class DecorInGame : public gameplay_test::GameOnServices {
     engine::Input::State()->PointerUp(0, at);
     StepFrames(1);
   }
-  DecorModal* Open() {
-    engine::GameObject* star = engine::GameObject::Find("/UI/Header/Bar/Stars");
-    if (!star) return nullptr;
-    Tap(star->transform());
+  /// Taps the button at `path` (the header's star by default) and lets the window show.
+  DecorModal* Open(std::string_view path = "/UI/Header/Bar/Stars") {
+    engine::GameObject* button = engine::GameObject::Find(path);
+    if (!button) return nullptr;
+    Tap(button->transform());
     DecorModal* window = Engine().scenes().FindObjectOfType<DecorModal>();
     RunFor(0.4);  // the show clip ends
     return window;
@@ -129,6 +132,37 @@ TEST_F(DecorInGame, TheStarOpensTheCottageAndAFreeDecorationIsOwnedAtTheTapWhile
   ASSERT_TRUE(Boot());
   EXPECT_TRUE(Data::Progress::Instance()->IsDecorOwned("Cottage", 1));
   EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(DecorInGame, TheGameViewsDecorButtonOpensTheFocusedBuildingBesideTheOtherButtons) {
+  ASSERT_TRUE(Boot());
+  const std::string decor = "/UI/GameplayView/Decor";
+  ASSERT_NE(engine::GameObject::Find(decor), nullptr);
+  EXPECT_EQ(engine::GameObject::Find(decor)->transform().localScale.get().x, 1.0f)
+      << "shown once the tutorial is done";
+  const auto bounds = [](std::string_view path) {
+    std::array<engine::Vector3, 4> corners;
+    engine::GameObject::Find(path)->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(
+        corners);
+    return corners;
+  };
+  const auto apart = [&](std::string_view other) {
+    const auto a = bounds(decor), b = bounds(other);
+    return a[2].x <= b[0].x || b[2].x <= a[0].x || a[2].y <= b[0].y || b[2].y <= a[0].y;
+  };
+  for (std::string_view other : {"/UI/GameplayView/ObscureToggle", "/UI/GameplayBoosts/Timed",
+                                 "/UI/GameplayBoosts/IncomeRate", "/UI/GameplayBoosts/TimeMachine",
+                                 "/UI/GameplayBoosts/Roulette", "/UI/Offers", "/UI/Menu"})
+    EXPECT_TRUE(apart(other)) << other;
+
+  Complete("Cottage", 0.5f);
+  DecorModal* window = Open(decor);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->BuildingName(), "Cottage");
+  EXPECT_EQ(UI::Modals::Modals::Count(), 1);
+  // Under the open window the button takes no tap.
+  Open(decor);
+  EXPECT_EQ(UI::Modals::Modals::Count(), 1);
 }
 
 TEST_F(DecorInGame, ClosingWithoutOwningAsksForAnInterstitialAndAnOwnedOneShowsNoButtons) {
