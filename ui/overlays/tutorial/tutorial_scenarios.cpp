@@ -1,6 +1,7 @@
 // The eight scenarios of the tutorial, in run order.
 #include <algorithm>
 #include <cfloat>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "data/content/boosts/temporal_boost.h"
 #include "data/progress/progress.h"
 #include "engine/core/time.h"
+#include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
 #include "foundation/currency.h"
 #include "gameplay/shop/shop_controller.h"
@@ -24,6 +26,9 @@
 #include "ui/hud/menu/menu_body_elements.h"
 #include "ui/hud/widgets/holdable_button.h"
 #include "ui/hud/widgets/rect_resizer.h"
+#include "ui/overlays/modals/decor_item.h"
+#include "ui/overlays/modals/decor_modal.h"
+#include "ui/overlays/modals/rate_us_modal.h"
 #include "ui/overlays/tutorial/pointer_hint.h"
 #include "ui/overlays/tutorial/progress_bubble.h"
 #include "ui/overlays/tutorial/tutorial.h"
@@ -48,6 +53,9 @@ constexpr std::string_view kGameplayViewPath = "/UI/GameplayView";
 const engine::Vector2 kBubblePosition{-175.0f, -100.0f};
 const engine::Vector2 kBubbleAnchor{1.0f, 1.0f};
 constexpr float kTabPointerAngle = 100.0f;
+constexpr float kDecorPointerAngle = 25.0f;
+const engine::Vector2 kItemPointerAnchor{0.5f, 0.25f};
+constexpr float kDecorRecheckDelay = 3.5f;
 constexpr double kNotHeld = std::numeric_limits<float>::max();
 
 Data::Progress* ProgressOrNull() {
@@ -92,15 +100,21 @@ ProgressBubble* PlaceBubble(Tutorial& tutorial, engine::GameObject* parent) {
   return bubble;
 }
 
+/// A pointer tapping under `parent`, optionally anchored and turned; null without a parent.
+PointerHint* TapPointer(Tutorial& tutorial, engine::GameObject* parent,
+                        std::optional<engine::Vector2> anchor, std::optional<float> angle = {}) {
+  PointerHint* pointer = tutorial.CreatePointer(parent);
+  if (!pointer) return nullptr;
+  if (anchor || angle) pointer->Place(std::nullopt, anchor, angle);
+  pointer->ShowTap();
+  return pointer;
+}
+
 /// A pointer tapping under the object at `path`, optionally turned by `angle`; null when
 /// either is missing.
 PointerHint* TapPointer(Tutorial& tutorial, std::string_view path,
                         std::optional<float> angle = std::nullopt) {
-  PointerHint* pointer = tutorial.CreatePointer(Tutorial::Scenario::Get(path));
-  if (!pointer) return nullptr;
-  if (angle) pointer->Place(std::nullopt, std::nullopt, angle);
-  pointer->ShowTap();
-  return pointer;
+  return TapPointer(tutorial, Tutorial::Scenario::Get(path), std::nullopt, angle);
 }
 
 void Dispose(PointerHint* pointer) {
@@ -112,6 +126,69 @@ bool IsTabOn(std::string_view path) {
   auto* tab = Tutorial::Scenario::Get<Menu::MenuTab>(path);
   engine::ui::Toggle* toggle = tab ? tab->Toggle() : nullptr;
   return !toggle || toggle->isOn();
+}
+
+/// The decoration window open now, heard through the windows' own events.
+struct DecorWatch {
+  engine::Ref<Modals::DecorModal> open;
+  engine::ListenerToken shown{};
+  engine::ListenerToken hidden{};
+
+  DecorWatch() = default;
+  DecorWatch(const DecorWatch&) = delete;
+  DecorWatch& operator=(const DecorWatch&) = delete;
+  ~DecorWatch() {
+    Modals::DecorModal::OnShow.RemoveListener(shown);
+    Modals::DecorModal::OnHide.RemoveListener(hidden);
+  }
+};
+
+// The listeners and conditions are made here, outside the routine: g++ 12 destroys a capturing
+// lambda made inside a coroutine twice. They hold the watch weakly, as a wait's condition may
+// outlive the routine in the scheduler.
+std::shared_ptr<DecorWatch> WatchDecorModals() {
+  auto watch = std::make_shared<DecorWatch>();
+  const std::weak_ptr<DecorWatch> heard(watch);
+  watch->shown = Modals::DecorModal::OnShow.AddListener([heard](Modals::DecorModal* window) {
+    if (auto alive = heard.lock()) alive->open = engine::Ref<Modals::DecorModal>(window);
+  });
+  watch->hidden = Modals::DecorModal::OnHide.AddListener([heard](Modals::DecorModal* window) {
+    if (auto alive = heard.lock(); alive && alive->open.Get() == window) alive->open = {};
+  });
+  return watch;
+}
+
+std::function<bool()> DecorOpen(const std::shared_ptr<DecorWatch>& watch) {
+  const std::weak_ptr<DecorWatch> heard(watch);
+  return [heard] {
+    auto alive = heard.lock();
+    return alive && alive->open.Get() != nullptr;
+  };
+}
+
+std::function<bool()> TutorialHiddenOrDecorOpen(engine::Ref<Modals::TutorialModal> window,
+                                                const std::shared_ptr<DecorWatch>& watch) {
+  return [window, open = DecorOpen(watch)] {
+    const Modals::TutorialModal* told = window.Get();
+    return !told || told->IsHiding() || open();
+  };
+}
+
+bool OwnsDecor(const Gameplay::Building& building) {
+  Data::Progress* progress = ProgressOrNull();
+  return !progress || progress->GetDecorCount(building.name()) > 0;
+}
+
+/// The first item's free-own button that can be tapped now, or null.
+engine::ui::Button* FirstFreeOwnButton(Modals::DecorModal* window) {
+  if (!window) return nullptr;
+  for (Modals::DecorItem* item : window->Items()) {
+    engine::ui::Button* button = item ? item->OwnForFree() : nullptr;
+    if (button && button->gameObject().activeInHierarchy() && button->isActiveAndEnabled() &&
+        button->IsInteractable())
+      return button;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -355,9 +432,41 @@ engine::Routine Tutorial::HowToDecorate::Routine() {
            (balance && balance->GetCompleteThresholdsCount(building->CompleteProgress()) > 0);
   }};
   co_await WaitForUserInactive();
+
+  // Removes its listeners however the routine ends, also when it is destroyed mid-wait.
+  const std::shared_ptr<DecorWatch> watch = WatchDecorModals();
   engine::Ref<Modals::TutorialModal> window(Modals::TutorialModal::Show(Name()));
-  co_await engine::WaitWhile{[window] { return static_cast<bool>(window); }};
+  {
+    engine::WaitUntil told(TutorialHiddenOrDecorOpen(window, watch));
+    co_await told;
+  }
+  if (Modals::TutorialModal* open = window.Get()) open->Hide();
   Owner().BotherShow(Get(pathDecorButton));
+
+  while (building && !OwnsDecor(*building)) {
+    engine::Ref<PointerHint> onButton(
+        TapPointer(Owner(), Get(pathDecorButton), std::nullopt, kDecorPointerAngle));
+    {
+      engine::WaitUntil opened(DecorOpen(watch));
+      co_await opened;
+    }
+    Dispose(onButton.Get());
+    engine::ui::Button* freeOwn = FirstFreeOwnButton(watch->open.Get());
+    const bool offered = freeOwn != nullptr;
+    engine::Ref<PointerHint> onItem(
+        offered ? TapPointer(Owner(), &freeOwn->gameObject(), kItemPointerAnchor) : nullptr);
+    // A window with nothing free is waited out too: the pointer goes back to the button once
+    // it closes, not in every frame while it stays open.
+    {
+      engine::WaitWhile open(DecorOpen(watch));
+      co_await open;
+    }
+    Dispose(onItem.Get());
+    if (offered) co_await engine::WaitForSecondsRealtime{kDecorRecheckDelay};
+  }
+
+  co_await WaitForUserInactive();
+  Modals::RateUsModal::Show(false);
 }
 
 // --- MakingOffers ----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/progress/progress.h"
@@ -31,7 +32,10 @@
 #include "ui/hud/menu/menu.h"
 #include "ui/hud/menu/menu_body_elements.h"
 #include "ui/hud/widgets/holdable_button.h"
+#include "ui/overlays/modals/decor_item.h"
+#include "ui/overlays/modals/decor_modal.h"
 #include "ui/overlays/modals/modals.h"
+#include "ui/overlays/modals/rate_us_modal.h"
 #include "ui/overlays/tutorial/pointer_hint.h"
 #include "ui/overlays/tutorial/progress_bubble.h"
 #include "ui/overlays/tutorial/tutorial.h"
@@ -56,9 +60,11 @@ class Scenarios : public gameplay_test::GameOnServices {
       if (std::find(running.begin(), running.end(), name) == running.end())
         finishedScenarios_.push_back(name);
   }
-  /// A saved game: the global slot's members and each building's steps per element.
+  /// A saved game: the global slot's members, each building's steps per element and the bits
+  /// of its owned decorations.
   void Save(const std::string& global,
-            const std::map<std::string, std::map<std::string, int>>& buildings = {}) {
+            const std::map<std::string, std::map<std::string, int>>& buildings = {},
+            const std::map<std::string, int>& decorBits = {}) {
     std::filesystem::create_directories(data_.Path());
     std::ofstream(data_.Path() / "global.slot") << "\xEF\xBB\xBF"
                                                 << R"({"version": 6, )" << global << "}";
@@ -67,9 +73,13 @@ class Scenarios : public gameplay_test::GameOnServices {
       for (const auto& [element, step] : steps)
         elements += std::string(elements.empty() ? "" : ", ") + R"({"e": ")" + element +
                     R"(", "d": {"step": )" + std::to_string(step) + "}}";
+      const auto bits = decorBits.find(building);
       std::ofstream(data_.Path() / (building + ".slot"))
           << "\xEF\xBB\xBF"
-          << R"({"version": 6, "_elements": [)" << elements << "]}";
+          << R"({"version": 6, )"
+          << (bits == decorBits.end() ? ""
+                                      : R"("decorBits": )" + std::to_string(bits->second) + ", ")
+          << R"("_elements": [)" << elements << "]}";
     }
   }
   /// Changes the tutorial's values in the game scene's copy.
@@ -133,6 +143,12 @@ class Scenarios : public gameplay_test::GameOnServices {
   void Tap(engine::Vector2 at) {
     Press(at);
     Release(at);
+  }
+  /// The path of the one pointer's parent; empty unless exactly one pointer is shown.
+  std::string PointerUnder() {
+    std::vector<PointerHint*> pointers = All<PointerHint>();
+    return pointers.size() == 1 ? pointers.front()->transform().parent()->gameObject().Path()
+                                : std::string();
   }
   bool Interstitials() { return Utils::AdsWrapper::Instance()->InterstitialPolicy(); }
   UI::Menu::MenuBodyElements* Elements() {
@@ -303,11 +319,7 @@ TEST_F(Scenarios, HowToUpgradePointsAtTheTabThenTheButtonThenBackToTheElements) 
   Save(R"("money": [100000, 0], "ownedBuildings": ["Cottage"])");
   ASSERT_TRUE(Boot());
   ASSERT_TRUE(RunUntil([this] { return All<PointerHint>().size() == 1; }, 3.0));
-  auto pointerUnder = [this] {
-    std::vector<PointerHint*> pointers = All<PointerHint>();
-    return pointers.size() == 1 ? pointers.front()->transform().parent()->gameObject().Path()
-                                : std::string();
-  };
+  auto pointerUnder = [this] { return PointerUnder(); };
   EXPECT_EQ(pointerUnder(), "/UI/Menu/Tabs/Upgrades");
   EXPECT_EQ(Scale("/UI/Menu/Tabs/Upgrades"), 1.0f);
   EXPECT_EQ(Scale("/UI/Menu/ResizerHandle"), 0.0f) << "the rest waits for the end";
@@ -355,6 +367,126 @@ TEST_F(Scenarios, HowToUseBoostersOnABuildingAtAFifthRevealsThreeAtOnceAndWaitsF
   RunFor(1.0);
   EXPECT_FALSE(active("/UI/GameplayBoosts/Roulette"));
   EXPECT_FALSE(Finished("HowToUseBoosters"));
+}
+
+constexpr std::string_view kDecor = "/UI/GameplayView/Decor";
+
+TEST_F(Scenarios, HowToDecorateLeadsFromTheFirstThresholdToAFreeDecorationAndTheRatingWindow) {
+  using UI::Modals::DecorModal;
+  const size_t listening = DecorModal::OnShow.listenerCount() + DecorModal::OnHide.listenerCount();
+  const auto stillListening = [&] {
+    return DecorModal::OnShow.listenerCount() + DecorModal::OnHide.listenerCount() - listening;
+  };
+  Unfinished({"HowToDecorate"});
+  Save(R"("money": [1000, 0], "ownedBuildings": ["Cottage"])", {{"Cottage", {{"Stone", 22}}}});
+  ASSERT_TRUE(Boot());
+  RunFor(1.0);
+  EXPECT_EQ(Window("HowToDecorate"), nullptr) << "short of a quarter of the cottage";
+  EXPECT_EQ(Scale(kDecor), 0.0f) << "hidden while the lesson runs";
+  // Holding the buy button passes the first threshold; the lesson waits for the release.
+  const engine::Vector2 buy = FirstBuyButton();
+  Press(buy);
+  ASSERT_TRUE(
+      RunUntil([] { return GameplayController::Instance()->CurrentBuilding()->Step() > 22; }, 3.0));
+  RunFor(0.5);
+  EXPECT_EQ(Window("HowToDecorate"), nullptr) << "not while the button is held";
+  Release(buy);
+  ASSERT_TRUE(RunUntil([] { return Window("HowToDecorate") != nullptr; }, 3.0));
+  EXPECT_TRUE(All<PointerHint>().empty());
+  RunFor(0.6);
+  Tap(Centre(Window("HowToDecorate")->gameObject().FindChild("Panel/Button")->Path()));
+  ASSERT_TRUE(RunUntil([this] { return PointerUnder() == kDecor; }, 2.0));
+  EXPECT_EQ(Scale(kDecor), 1.0f);
+  EXPECT_EQ(stillListening(), 2u);
+
+  // A quit in the middle leaves no listener behind, and the next start begins the lesson again.
+  Engine().Quit();
+  EXPECT_EQ(stillListening(), 0u);
+  ASSERT_TRUE(Boot());
+  ASSERT_TRUE(RunUntil([] { return Window("HowToDecorate") != nullptr; }, 3.0));
+  RunFor(0.6);
+  Tap(Centre(Window("HowToDecorate")->gameObject().FindChild("Panel/Button")->Path()));
+  ASSERT_TRUE(RunUntil([this] { return PointerUnder() == kDecor; }, 2.0));
+  RunFor(0.6);
+  EXPECT_NEAR(All<PointerHint>().front()->transform().localEulerAngles().z, 25.0f, 0.01f);
+
+  Tap(Centre(kDecor));
+  DecorModal* window = Engine().scenes().FindObjectOfType<DecorModal>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->BuildingName(), "Cottage");
+  engine::ui::Button* free = window->Items()[0]->OwnForFree();
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        std::vector<PointerHint*> pointers = All<PointerHint>();
+        return pointers.size() == 1 &&
+               &pointers.front()->transform().parent()->gameObject() == &free->gameObject();
+      },
+      2.0));
+  const auto* rect =
+      All<PointerHint>().front()->gameObject().GetComponent<engine::ui::RectTransform>();
+  EXPECT_EQ(rect->anchorMin(), engine::Vector2(0.5f, 0.25f));
+  EXPECT_EQ(rect->anchorMax(), engine::Vector2(0.5f, 0.25f));
+  RunFor(0.6);
+  Tap(testing_support::RectCentre(*free->gameObject().GetComponent<engine::ui::RectTransform>()));
+  EXPECT_TRUE(Data::Progress::Instance()->IsDecorOwned("Cottage", 0));
+  ASSERT_TRUE(RunUntil([] { return UI::Modals::Modals::Count() == 0; }, 2.0));
+  RunFor(0.5);
+  EXPECT_TRUE(All<PointerHint>().empty());
+  EXPECT_EQ(All<UI::Modals::RateUsModal>().size(), 0u) << "a few seconds pass first";
+  ASSERT_TRUE(RunUntil([this] { return All<UI::Modals::RateUsModal>().size() == 1; }, 4.0));
+  EXPECT_TRUE(Finished("HowToDecorate"));
+  EXPECT_TRUE(All<PointerHint>().empty());
+  EXPECT_EQ(stillListening(), 0u);
+}
+
+TEST_F(Scenarios, HowToDecorateWithoutAPointerForTwoBuildingsAnOwnedDecorationOrARatedPlayer) {
+  struct Case {
+    const char* name;
+    const char* global;
+    int decorBits;
+    bool rated;
+    bool lessonWindow;
+    bool ratingWindow;
+  };
+  const Case cases[] = {
+      {"two owned buildings show no decoration pointer",
+       R"("money": [1000, 0], "ownedBuildings": ["Cottage", "Mill"])", 0, false, false, false},
+      {"an owned decoration goes straight to the rating window",
+       R"("money": [1000, 0], "ownedBuildings": ["Cottage"])", 1, false, true, true},
+      {"a player who rated gets no rating window",
+       R"("money": [1000, 0], "ownedBuildings": ["Cottage"])", 1, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A new player each time: the last game's writers are done before its files go.
+    Engine().Quit();
+    ResetEngine(content_.Path());
+    std::filesystem::remove_all(data_.Path());
+    Unfinished({"HowToDecorate"});
+    Save(c.global, {{"Cottage", {{"Stone", 24}}}}, {{"Cottage", c.decorBits}});
+    beforeLoad_ = [&c] {
+      if (c.rated) UI::Modals::RateUsModal::SetIsRated(true);
+    };
+    ASSERT_TRUE(Boot());
+    bool pointed = false;
+    const auto finished = [&] {
+      pointed = pointed || !All<PointerHint>().empty();
+      return Finished("HowToDecorate");
+    };
+    if (c.lessonWindow) {
+      ASSERT_TRUE(RunUntil([] { return Window("HowToDecorate") != nullptr; }, 3.0));
+      EXPECT_EQ(Scale(kDecor), 0.0f);
+      RunFor(0.6);
+      Tap(Centre(Window("HowToDecorate")->gameObject().FindChild("Panel/Button")->Path()));
+    }
+    ASSERT_TRUE(RunUntil(finished, 3.0));
+    RunFor(0.5);
+    finished();
+    EXPECT_FALSE(pointed);
+    EXPECT_EQ(Scale(kDecor), 1.0f);
+    EXPECT_EQ(Window("HowToDecorate"), nullptr);
+    EXPECT_EQ(All<UI::Modals::RateUsModal>().size(), c.ratingWindow ? 1u : 0u);
+  }
 }
 
 }  // namespace
