@@ -77,13 +77,6 @@ PointerHint* PointerUnder(std::string_view path) {
   return nullptr;
 }
 
-/// The first pointer that has swung in, anywhere.
-PointerHint* AnyPointer() {
-  for (PointerHint* pointer : Shown<PointerHint>())
-    if (pointer->transform().parent() && Settled(pointer->gameObject())) return pointer;
-  return nullptr;
-}
-
 ProgressBubble* Bubble(std::string_view key) {
   for (ProgressBubble* bubble : Shown<ProgressBubble>())
     if (bubble->localizeText && bubble->localizeText->ID() == key) return bubble;
@@ -314,7 +307,7 @@ engine::Routine FirstSession::Play() {
   co_await FollowPointer(kElementsTab, &ok);
   if (!ok) co_return;
   co_await WaitFor(
-      "the pointer to leave", [] { return AnyPointer() == nullptr; }, &ok);
+      "the pointer to leave", [] { return PointerUnder(kElementsTab) == nullptr; }, &ok);
   if (!ok) co_return;
 
   // 5. The boosts come out as the building grows; the time machine's window offers a free use.

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "data/progress/progress.h"
 #include "engine/core/game_object.h"
@@ -134,10 +136,15 @@ TEST_F(FirstSessionTest, ANewPlayerIsGuidedThroughTheFirstBuildingByTheInterface
       case Milestone::HowToUpgrade:
         EXPECT_EQ(Scale("/UI/Menu/Tabs/Upgrades"), 1.0f);
         EXPECT_EQ(Scale("/UI/Menu/ResizerHandle"), 0.0f) << "the rest comes at the end";
-        ASSERT_EQ(Shown<UI::Tutorials::PointerHint>().size(), 1u);
-        EXPECT_EQ(
-            Shown<UI::Tutorials::PointerHint>().front()->transform().parent()->gameObject().Path(),
-            "/UI/Menu/Tabs/Upgrades");
+        {
+          // The decoration lesson, begun at the cottage's first quarter, points at its button too.
+          std::vector<std::string> under;
+          for (auto* pointer : Shown<UI::Tutorials::PointerHint>())
+            under.push_back(pointer->transform().parent()->gameObject().Path());
+          std::sort(under.begin(), under.end());
+          EXPECT_EQ(under,
+                    (std::vector<std::string>{"/UI/GameplayView/Decor", "/UI/Menu/Tabs/Upgrades"}));
+        }
         break;
       case Milestone::HowToUseBoosters:
         EXPECT_TRUE(Finished("HowToUpgrade"));
