@@ -4,6 +4,8 @@
 BUILD_DIR   ?= build
 JOBS        ?= $(shell nproc)
 ARGS        ?=
+# Extra options of the local services for `make run` (e.g. --clock-offset 3600).
+SERVICES_ARGS ?=
 DEPS_FILE   := deps/debian-packages.txt
 RELEASE_DIR := $(BUILD_DIR)/release
 ASAN_DIR    := $(BUILD_DIR)/asan
@@ -60,7 +62,7 @@ build-clang: deps $(CLANG_DIR)/build.ninja
 # for them to be ready, runs the game against them and always stops them afterwards.
 run: build
 	@rm -f $(SERVICES_READY); mkdir -p $(SERVICES_DIR); \
-	$(SERVICES) --state-dir $(SERVICES_DIR) --ready-file $(SERVICES_READY) \
+	$(SERVICES) --state-dir $(SERVICES_DIR) --ready-file $(SERVICES_READY) $(SERVICES_ARGS) \
 	  2>>$(SERVICES_DIR)/requests.log & services=$$!; \
 	trap 'kill $$services 2>/dev/null; wait $$services 2>/dev/null' EXIT; \
 	trap 'exit 130' INT TERM; \
@@ -71,12 +73,15 @@ run: build
 	$(RUN_GAME); status=$$?; exit $$status
 
 # `make play` plays a new player's first session by itself in the window, the same script as
-# the first-session test (app/first_session.h), from a fresh data directory each time.
+# the first-session test (app/first_session.h), from a fresh data directory each time: the
+# first building and the next, then the game again with the services' clock an hour ahead, as
+# when the player comes back an hour later.
 PLAY_DATA := $(BUILD_DIR)/play-data
+PLAY_GAME := $(APP) --content content --ca-file $(SERVICES_DIR)/tls/cert.pem --data-dir $(PLAY_DATA) --play $(ARGS)
 play:
 	@rm -rf $(PLAY_DATA)
-	@$(MAKE) --no-print-directory run \
-	  RUN_GAME='$(APP) --content content --ca-file $(SERVICES_DIR)/tls/cert.pem --data-dir $(PLAY_DATA) --play $(ARGS)'
+	@$(MAKE) --no-print-directory run RUN_GAME='$(PLAY_GAME)'
+	@$(MAKE) --no-print-directory run RUN_GAME='$(PLAY_GAME)' SERVICES_ARGS='--clock-offset 3600'
 
 test-release: build
 	cd $(RELEASE_DIR) && ctest --output-on-failure -j $(JOBS)

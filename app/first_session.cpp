@@ -1,9 +1,11 @@
 #include "app/first_session.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "data/progress/progress.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -13,15 +15,22 @@
 #include "engine/input/input_state.h"
 #include "engine/log/log.h"
 #include "engine/math/vector3.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_screen.h"
 #include "foundation/localisation/localize_text.h"
+#include "ui/hud/collection_popup.h"
 #include "ui/hud/loading.h"
 #include "ui/hud/menu/menu.h"
 #include "ui/hud/menu/menu_body_elements.h"
 #include "ui/hud/widgets/holdable_button.h"
+#include "ui/overlays/modals/bonus_new_building_modal.h"
+#include "ui/overlays/modals/bonus_offline_income_modal.h"
 #include "ui/overlays/modals/modals.h"
+#include "ui/overlays/modals/special_offer_modal.h"
 #include "ui/overlays/tutorial/pointer_hint.h"
 #include "ui/overlays/tutorial/progress_bubble.h"
 #include "ui/overlays/tutorial/tutorial_modal.h"
@@ -119,16 +128,93 @@ bool LoadingShown() {
   return loading && loading->gameObject().activeInHierarchy();
 }
 
+UI::Menu::MenuBodyElements* Elements() {
+  engine::GameObject* body = engine::GameObject::Find(kElementsBody);
+  return body ? body->GetComponent<UI::Menu::MenuBodyElements>() : nullptr;
+}
+
 /// The buy button of the first element not yet complete.
 Common::UI::HoldableButton* BuyButton() {
-  engine::GameObject* body = engine::GameObject::Find(kElementsBody);
-  auto* elements = body ? body->GetComponent<UI::Menu::MenuBodyElements>() : nullptr;
+  UI::Menu::MenuBodyElements* elements = Elements();
   if (!elements) return nullptr;
   for (const auto& row : elements->Rows())
     if (row && row->CurrentStep() < row->StepsCount() && row->buySoft &&
         row->buySoft->gameObject().activeInHierarchy())
       return row->buySoft.Get();
   return nullptr;
+}
+
+/// The object when it is shown and takes taps.
+engine::GameObject* Tappable(engine::GameObject* object) {
+  auto* control = object ? object->GetComponent<engine::ui::Selectable>() : nullptr;
+  return control && object->activeInHierarchy() && control->IsInteractable() ? object : nullptr;
+}
+
+/// Every element of the building in the elements tab complete.
+bool AllComplete() {
+  UI::Menu::MenuBodyElements* elements = Elements();
+  if (!elements || elements->Rows().empty()) return false;
+  for (const auto& row : elements->Rows())
+    if (!row || row->CurrentStep() < row->StepsCount()) return false;
+  return true;
+}
+
+/// The claim button of a complete element's reward.
+engine::GameObject* RewardToClaim() {
+  UI::Menu::MenuBodyElements* elements = Elements();
+  if (!elements) return nullptr;
+  for (const auto& row : elements->Rows())
+    if (row && row->claimRewardButton)
+      if (engine::GameObject* button = Tappable(&row->claimRewardButton->gameObject()))
+        return button;
+  return nullptr;
+}
+
+/// The free way to the first building the collection popup offers, once the popup has faded in.
+engine::GameObject* OfferedBuilding() {
+  for (UI::CollectionPopup* popup : Shown<UI::CollectionPopup>())
+    for (const auto& item : popup->BuildingButtons())
+      if (item && item->ownForFree &&
+          engine::ui::CanvasGroup::GroupAlpha(item->gameObject()) > 0.99f)
+        if (engine::GameObject* button = Tappable(&item->ownForFree->gameObject())) return button;
+  return nullptr;
+}
+
+/// Where the collection popup's bottom is on screen (pixels from the bottom), when there is one.
+std::optional<float> PopupHeight() {
+  for (UI::CollectionPopup* popup : Shown<UI::CollectionPopup>())
+    return popup->transform().position().y;
+  return std::nullopt;
+}
+
+/// The button at `path` of a window of type T that has finished opening.
+template <class T>
+engine::GameObject* ButtonOf(std::string_view path) {
+  for (T* window : Shown<T>()) {
+    engine::GameObject* panel = window->gameObject().FindChild("Panel");
+    if (!window->IsHiding() && panel && Settled(*panel))
+      return Tappable(window->gameObject().FindChild(path));
+  }
+  return nullptr;
+}
+
+template <class T>
+engine::GameObject* ClaimOf() {
+  return ButtonOf<T>("Panel/ClaimButton");
+}
+
+/// The close button of the advert stand-in's window, while an advert covers the game.
+engine::GameObject* AdvertClose() {
+  for (engine::ui::Canvas* canvas : Shown<engine::ui::Canvas>())
+    if (canvas->gameObject().name().starts_with("AdvertWindow"))
+      return canvas->gameObject().FindChild("Panel/CloseButton");
+  return nullptr;
+}
+
+/// A saved game that already owns the next building: the player is back after the first part.
+bool Returning() {
+  const Data::Progress* progress = Data::Progress::Instance();
+  return progress && progress->OwnedBuildings().size() >= 2;
 }
 
 }  // namespace
@@ -147,6 +233,12 @@ std::string FirstSession::MilestoneName(Milestone milestone) {
       return "HowToUseBoosters";
     case Milestone::BoostsRevealed:
       return "BoostsRevealed";
+    case Milestone::BuildingCompleted:
+      return "BuildingCompleted";
+    case Milestone::MillOwned:
+      return "MillOwned";
+    case Milestone::OfflineIncome:
+      return "OfflineIncome";
   }
   return "?";
 }
@@ -183,8 +275,13 @@ engine::Routine FirstSession::WaitFor(std::string what, std::function<bool()> re
       co_return;
     }
     // The tutorial may open a window or ask for taps on the tower at any time: a player reads
-    // the one and does as shown for the other.
-    if (UI::Modals::TutorialModal* window = OpenedHintWindow())
+    // the one and does as shown for the other. An advert is closed as soon as it lets go, and a
+    // special offer declined.
+    if (engine::GameObject* close = AdvertClose())
+      co_await TapAt(Centre(*close));
+    else if (engine::GameObject* decline = ButtonOf<UI::Modals::SpecialOfferModal>("Panel/Close"))
+      co_await TapAt(Centre(*decline));
+    else if (UI::Modals::TutorialModal* window = OpenedHintWindow())
       co_await TapAt(Centre(*window->gameObject().FindChild("Panel/Button")));
     else if ((earn || PointerUnder(kGameplayView)) && UI::Modals::Modals::Count() == 0)
       co_await TapAt(Tower());
@@ -194,9 +291,9 @@ engine::Routine FirstSession::WaitFor(std::string what, std::function<bool()> re
   *held = true;
 }
 
-engine::Routine FirstSession::HoldUntil(std::function<bool()> done, bool* ok) {
+engine::Routine FirstSession::HoldUntil(std::function<bool()> done, bool* ok, float wait) {
   engine::Vector2& heldAt = holdAt_;
-  const double until = engine::Time::time() + patience;
+  const double until = engine::Time::time() + (wait > 0.0f ? wait : patience);
   Common::UI::HoldableButton* held = holding_ ? BuyButton() : nullptr;
   while (!done()) {
     if (engine::Time::time() > until) {
@@ -256,10 +353,22 @@ engine::Routine FirstSession::FollowPointer(std::string_view under, bool* done) 
 
 engine::Routine FirstSession::Play() {
   bool ok = false;
-  // 1. The loading screen gives way to the goal of the game; its button closes it.
   co_await WaitFor(
-      "the GameGoal window", [] { return !LoadingShown() && Window("GameGoal"); }, &ok);
+      "the game to start", [] { return !LoadingShown() && (Window("GameGoal") || Returning()); },
+      &ok);
   if (!ok) co_return;
+  if (Returning())
+    co_await PlayReturn();
+  else
+    co_await PlayFirstPart();
+  if (stuck_) co_return;
+  done_ = true;
+  engine::Log::Info("First session: done");
+}
+
+engine::Routine FirstSession::PlayFirstPart() {
+  bool ok = false;
+  // 1. The loading screen gives way to the goal of the game; its button closes it.
   co_await engine::WaitForSeconds(0.6f);
   Reach(Milestone::GameGoal);
   if (UI::Modals::TutorialModal* window = Window("GameGoal"))
@@ -332,8 +441,120 @@ engine::Routine FirstSession::Play() {
   Release();
   if (!ok) co_return;
   Reach(Milestone::BoostsRevealed);
-  done_ = true;
-  engine::Log::Info("First session: done");
+
+  // 7. The rest of the building, then its finale: the camera circles up the finished tower.
+  co_await Complete(&ok);
+  if (!ok) co_return;
+  co_await engine::WaitForSeconds(3.0f);
+  Reach(Milestone::BuildingCompleted);
+  co_await engine::WaitForSeconds(6.0f);
+  // The collection popup over the finished building offers the next one, free.
+  co_await LookForOffer(&ok);
+  if (!ok) co_return;
+  co_await TapAt(Centre(*OfferedBuilding()));
+  co_await Claim("the new building's bonus window", &ClaimOf<UI::Modals::BonusNewBuildingModal>,
+                 Milestone::MillOwned, &ok);
+  if (!ok) co_return;
+  // A look at the upgrades and back to the new building's elements; with two buildings a tab
+  // selection may bring an advert first.
+  co_await FollowTab(kUpgradesTab, &ok);
+  if (!ok) co_return;
+  co_await FollowTab(kElementsTab, &ok);
+  if (!ok) co_return;
+  co_await WaitFor(
+      "the new building's elements", [] { return BuyButton() != nullptr && !AdvertClose(); }, &ok);
+}
+
+engine::Routine FirstSession::PlayReturn() {
+  bool ok = false;
+  // 8. The income earned while away waits in its window.
+  co_await Claim("the offline income's window", &ClaimOf<UI::Modals::BonusOfflineIncomeModal>,
+                 Milestone::OfflineIncome, &ok);
+}
+
+engine::Routine FirstSession::Complete(bool* ok) {
+  // A reward that does not take its tap (scrolled out of sight) is left for later.
+  int attempts = 0;
+  while (!AllComplete()) {
+    co_await HoldUntil([] { return AllComplete() || RewardToClaim() != nullptr; }, ok, 600.0f);
+    Release();
+    if (!*ok) co_return;
+    if (engine::GameObject* reward = RewardToClaim(); reward && attempts < 20) {
+      ++attempts;
+      co_await TapAt(Centre(*reward));
+    }
+  }
+  for (int i = 0; i < 20 && RewardToClaim(); ++i)
+    co_await TapAt(Centre(*RewardToClaim()));
+  *ok = true;
+}
+
+engine::Routine FirstSession::Claim(std::string what, engine::GameObject* (*button)(),
+                                    Milestone milestone, bool* ok) {
+  co_await WaitFor(
+      what, [button] { return button() != nullptr; }, ok);
+  if (!*ok) co_return;
+  co_await engine::WaitForSeconds(0.6f);
+  Reach(milestone);
+  if (engine::GameObject* claim = button()) co_await TapAt(Centre(*claim));
+  co_await WaitFor(
+      what + " to close", [] { return UI::Modals::Modals::Count() == 0; }, ok);
+}
+
+engine::Routine FirstSession::Drag(engine::Vector2 from, engine::Vector2 to) {
+  constexpr int kSteps = 12;
+  engine::Input::State()->PointerDown(kTapFinger, from);
+  co_await engine::NextFrame{};
+  for (int i = 1; i <= kSteps; ++i) {
+    engine::Input::State()->PointerMove(kTapFinger,
+                                        from + (to - from) * (static_cast<float>(i) / kSteps));
+    co_await engine::NextFrame{};
+  }
+  // Held still before lifting, so the camera does not coast on.
+  for (int i = 0; i < 10; ++i) {
+    engine::Input::State()->PointerMove(kTapFinger, to);
+    co_await engine::NextFrame{};
+  }
+  engine::Input::State()->PointerUp(kTapFinger, to);
+  co_await engine::NextFrame{};
+}
+
+engine::Routine FirstSession::LookForOffer(bool* ok) {
+  // Close to the finished building the popup is above the screen: the player zooms out with the
+  // wheel and looks further up the tower until it shows above the menu.
+  for (int i = 0; i < 4; ++i) {
+    engine::Input::State()->Scroll(kTapFinger, Tower(), {0.0f, -1.0f});
+    co_await engine::NextFrame{};
+  }
+  const double until = engine::Time::time() + patience;
+  while (!OfferedBuilding()) {
+    if (engine::Time::time() > until) {
+      engine::Log::Error("First session stuck: the collection popup's next building");
+      stuck_ = done_ = true;
+      *ok = false;
+      co_return;
+    }
+    const engine::Vector2 screen = engine::ui::UIScreen::size();
+    const std::optional<float> height = PopupHeight();
+    const engine::Vector2 high{screen.x * 0.5f, screen.y * 0.8f};
+    const engine::Vector2 low{screen.x * 0.5f, screen.y * 0.62f};
+    if (height && *height > screen.y * 0.72f)
+      co_await Drag(high, low);
+    else if (height && *height < screen.y * 0.5f)
+      co_await Drag(low, high);
+    else
+      co_await engine::NextFrame{};
+  }
+  co_await engine::WaitForSeconds(0.5f);
+  *ok = true;
+}
+
+engine::Routine FirstSession::FollowTab(std::string_view tab, bool* ok) {
+  co_await WaitFor(
+      "an advert to close", [] { return AdvertClose() == nullptr; }, ok);
+  if (!*ok) co_return;
+  if (engine::GameObject* target = engine::GameObject::Find(tab)) co_await TapAt(Centre(*target));
+  co_await engine::WaitForSeconds(0.5f);
 }
 
 }  // namespace app

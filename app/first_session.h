@@ -6,6 +6,10 @@
 // look at the screen and the saved game there; a step that waits longer than `patience` game
 // seconds logs "First session stuck: <what it waited for>" and ends the play.
 //
+// The session has two parts. The first builds the first building to its end and takes the next
+// one from the collection popup; then the player leaves. Started again on a saved game that owns
+// two buildings, the script plays the return: the offline income waiting in its window.
+//
 // The app runs it with --play (the `make play` target); the first-session test runs the same
 // component on its manual clock.
 #pragma once
@@ -34,6 +38,12 @@ class FirstSession : public engine::Behaviour {
     HowToUseBoosters = 5,
     /// Every boost and the collection tab shown, the building three quarters built.
     BoostsRevealed = 6,
+    /// Every element of the first building complete, its finale under way.
+    BuildingCompleted = 7,
+    /// The next building owned from the collection popup, its start bonus on screen.
+    MillOwned = 8,
+    /// Back after a while: the offline income's window, before it is claimed.
+    OfflineIncome = 9,
   };
 
   /// Called when a milestone is reached, before the script goes on.
@@ -42,7 +52,7 @@ class FirstSession : public engine::Behaviour {
   float patience = 60.0f;
 
   void Start() override;
-  /// Whether the play has ended (every milestone reached, or given up).
+  /// Whether the play has ended (its part played, or given up).
   bool Done() const { return done_; }
   bool Stuck() const { return stuck_; }
   /// The last milestone reached, 0 before the first.
@@ -52,6 +62,20 @@ class FirstSession : public engine::Behaviour {
 
  private:
   engine::Routine Play();
+  engine::Routine PlayFirstPart();
+  engine::Routine PlayReturn();
+  /// Builds until every element is complete, claiming each element's reward on the way.
+  engine::Routine Complete(bool* ok);
+  /// Waits for the claim button that `button` finds in a bonus window that has settled, reaches
+  /// `milestone` and claims.
+  engine::Routine Claim(std::string what, engine::GameObject* (*button)(), Milestone milestone,
+                        bool* ok);
+  /// A one-finger drag over the game view, held still at its end.
+  engine::Routine Drag(engine::Vector2 from, engine::Vector2 to);
+  /// Moves the camera until the collection popup offers the next building in sight.
+  engine::Routine LookForOffer(bool* ok);
+  /// Taps a menu tab once no advert covers it.
+  engine::Routine FollowTab(std::string_view tab, bool* ok);
   /// Waits until `ready` holds, tapping the tower whenever the tutorial points at it (always
   /// with `earn`); `held` false (logged) when it did not hold within `patience`.
   engine::Routine WaitFor(std::string what, std::function<bool()> ready, bool* held,
@@ -60,7 +84,7 @@ class FirstSession : public engine::Behaviour {
   engine::Routine FollowPointer(std::string_view under, bool* done);
   /// Holds the best buy button until `done`, moving to the next one when it changes and earning
   /// on the tower when none can be bought.
-  engine::Routine HoldUntil(std::function<bool()> done, bool* ok);
+  engine::Routine HoldUntil(std::function<bool()> done, bool* ok, float wait = 0.0f);
   /// Lifts the finger holding a buy button, if one does.
   void Release();
   void Reach(Milestone milestone);

@@ -458,6 +458,8 @@ int GameApp::Run() {
       exitCode = 1;
     }
   }
+  // A play that got stuck fails, so that `make play` does not go on to the return.
+  if (session && session->Stuck()) exitCode = 1;
   engine::Log::Info("Quitting after " + std::to_string(engine.time().frameCount) + " frames.");
   engine.Quit();
   engine::Log::Info("Stopped cleanly.");

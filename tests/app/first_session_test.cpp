@@ -1,7 +1,7 @@
 // A new player's first session, played through the interface alone by the same script as
-// `make play`, from a fresh install against the local services, on the test's clock. Each
-// milestone is looked at on screen (kept in TOWER_SCREENSHOT_DIR when set), in the log and in
-// the saved game.
+// `make play`, from a fresh install against the local services, on the test's clock: the first
+// building to its end and the next one, then an hour away and the return. Each milestone is
+// looked at on screen (kept in TOWER_SCREENSHOT_DIR when set), in the log and in the saved game.
 #include "app/first_session.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +21,22 @@
 #include "engine/image/png_file.h"
 #include "engine/io/prefs.h"
 #include "engine/io/storage.h"
+#include "engine/platform/desktop/desktop_ad_mediation_client.h"
+#include "engine/platform/desktop/desktop_sdk_clients.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/ui/ui_screen.h"
 #include "foundation/init/init_framework.h"
+#include "foundation/sync_time.h"
+#include "gameplay/income/income_controller.h"
+#include "gameplay/world/building.h"
+#include "gameplay/world/building_finalization.h"
 #include "gameplay/world/gameplay_controller.h"
 #include "tests/gameplay/game_on_services.h"
 #include "tests/support/file_text.h"
 #include "ui/hud/loading.h"
 #include "ui/hud/widgets/holdable_button.h"
+#include "ui/overlays/modals/bonus_new_building_modal.h"
+#include "ui/overlays/modals/bonus_offline_income_modal.h"
 #include "ui/overlays/tutorial/pointer_hint.h"
 #include "ui/overlays/tutorial/progress_bubble.h"
 #include "ui/overlays/tutorial/tutorial_modal.h"
@@ -43,7 +51,30 @@ using Milestone = FirstSession::Milestone;
 
 class FirstSessionTest : public gameplay_test::GameOnServices {
  protected:
-  FirstSessionTest() : GameOnServices(10, Clock::Test) { finishedScenarios_.clear(); }
+  FirstSessionTest() : GameOnServices(10, Clock::Test) {
+    finishedScenarios_.clear();
+    // The advert and analytics stand-ins the app installs, on the same local services.
+    if (!services_) return;
+    beforeLoad_ = [this] {
+      engine::InstallDesktopSdkClients(
+          Engine(), "http://127.0.0.1:" + std::to_string(services_->WebApiPort()), "US",
+          "device-first-session");
+    };
+  }
+
+  bool Started() {
+    auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
+    return controller && Common::InitFramework::IsInitialized(*controller);
+  }
+  FirstSession* Play() {
+    auto& object = engine::GameObject::Create("FirstSession");
+    return object.AddComponent<FirstSession>();
+  }
+  static Data::Progress& Progress() { return *Data::Progress::Instance(); }
+  static bool Owns(const std::string& building) {
+    const auto& owned = Progress().OwnedBuildings();
+    return std::find(owned.begin(), owned.end(), building) != owned.end();
+  }
 
   bool Open() {
     if (offscreen_) return true;
@@ -89,7 +120,7 @@ class FirstSessionTest : public gameplay_test::GameOnServices {
   std::unique_ptr<engine::OffscreenRenderer> offscreen_;
 };
 
-TEST_F(FirstSessionTest, ANewPlayerIsGuidedThroughTheFirstBuildingByTheInterfaceAlone) {
+TEST_F(FirstSessionTest, ANewPlayerBuildsTheFirstBuildingTakesTheNextAndComesBackAnHourLater) {
   bool loadingDrawn = false;
   int frames = 0;
   ASSERT_TRUE(Boot([&] {
@@ -101,19 +132,18 @@ TEST_F(FirstSessionTest, ANewPlayerIsGuidedThroughTheFirstBuildingByTheInterface
       EXPECT_GT(Share(image, 0, 0, 1, 0.3, blue), 0.8) << "the loading screen";
       loadingDrawn = true;
     }
-    auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
-    return controller && Common::InitFramework::IsInitialized(*controller);
+    return Started();
   }));
   ASSERT_TRUE(offscreen_);
   EXPECT_TRUE(loadingDrawn);
   engine::ui::UIScreen::SetSize({540, 960});
 
-  auto& object = engine::GameObject::Create("FirstSession");
-  auto* session = object.AddComponent<FirstSession>();
-  int milestones = 0;
+  FirstSession* session = Play();
+  std::vector<Milestone> reached;
+  double softBeforeBonus = 0;
   const auto cream = [](const Rgba8& p) { return p.r > 235 && p.g > 225 && p.b > 200; };
-  session->onMilestone = [&](Milestone milestone, const std::string& name) {
-    ++milestones;
+  const auto onMilestone = [&](Milestone milestone, const std::string& name) {
+    reached.push_back(milestone);
     const Image shot = Draw(std::to_string(static_cast<int>(milestone)) + "-" + name);
     switch (milestone) {
       case Milestone::GameGoal:
@@ -130,7 +160,7 @@ TEST_F(FirstSessionTest, ANewPlayerIsGuidedThroughTheFirstBuildingByTheInterface
       }
       case Milestone::HowToBuildMore:
         EXPECT_TRUE(Finished("HowToBuildMore"));
-        EXPECT_GE(Data::Progress::Instance()->GetBuildingStep("Cottage"), 45);
+        EXPECT_GE(Progress().GetBuildingStep("Cottage"), 45);
         EXPECT_TRUE(Finished("HowToEarn")) << "three taps on the tower while building";
         break;
       case Milestone::HowToUpgrade:
@@ -157,36 +187,105 @@ TEST_F(FirstSessionTest, ANewPlayerIsGuidedThroughTheFirstBuildingByTheInterface
         EXPECT_TRUE(
             log_.HasPart(engine::LogLevel::Info, "TimeMachine Data.Boosts.PassiveIncome 1 "))
             << "the free use of the time machine";
-        EXPECT_GT(Data::Progress::Instance()->GetBuildingStep("Cottage"), 67);
+        EXPECT_GT(Progress().GetBuildingStep("Cottage"), 67);
         EXPECT_NE(engine::GameObject::Find("/UI/GameplayBoosts/Roulette"), nullptr);
         break;
+      case Milestone::BuildingCompleted: {
+        auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();
+        ASSERT_TRUE(controller && controller->CurrentBuilding());
+        EXPECT_EQ(controller->CurrentBuilding()->name(), "Cottage");
+        EXPECT_TRUE(controller->CurrentBuilding()->IsComplete());
+        EXPECT_TRUE(Gameplay::BuildingFinalization::IsInstanced()) << "the finale plays";
+        EXPECT_TRUE(Finished("HowToUseBoosters"));
+        EXPECT_FALSE(Owns("Mill"));
+        break;
+      }
+      case Milestone::MillOwned: {
+        EXPECT_TRUE(Owns("Mill"));
+        EXPECT_FALSE(Gameplay::BuildingFinalization::IsInstanced()) << "over with the next one";
+        const auto windows = Shown<UI::Modals::BonusNewBuildingModal>();
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_EQ(windows.front()->BuildingName(), "Mill");
+        EXPECT_GT(Share(shot, 0.2, 0.35, 0.8, 0.6, cream), 0.4) << "the window's panel";
+        softBeforeBonus = Progress().GetMoney(Common::Currency::Soft);
+        break;
+      }
+      case Milestone::OfflineIncome: {
+        const UI::Modals::BonusOfflineIncomeModal* window =
+            UI::Modals::BonusOfflineIncomeModal::Instance();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->OfflineIncome().IsVerified);
+        EXPECT_GT(window->OfflineIncome().Duration, 600.0) << "the bank holds at least this";
+        EXPECT_LE(window->OfflineIncome().Duration, 3600.0 + 60.0);
+        EXPECT_GT(window->OfflineIncome().Amount, 0.0);
+        EXPECT_GT(Share(shot, 0.2, 0.35, 0.8, 0.6, cream), 0.4) << "the window's panel";
+        softBeforeBonus = Progress().GetMoney(Common::Currency::Soft);
+        break;
+      }
     }
   };
-  ASSERT_TRUE(PlayUntil([&] { return session->Done(); }, 900.0, 100.0));
+  session->onMilestone = onMilestone;
+  ASSERT_TRUE(PlayUntil([&] { return session->Done(); }, 1800.0, 100.0));
   EXPECT_FALSE(session->Stuck());
-  EXPECT_EQ(milestones, 6);
+  const std::vector<Milestone> firstPart = {Milestone::GameGoal,          Milestone::HowToBuild,
+                                            Milestone::HowToBuildMore,    Milestone::HowToUpgrade,
+                                            Milestone::HowToUseBoosters,  Milestone::BoostsRevealed,
+                                            Milestone::BuildingCompleted, Milestone::MillOwned};
+  EXPECT_EQ(reached, firstPart);
+  for (Milestone milestone : firstPart)
+    EXPECT_TRUE(log_.Has(engine::LogLevel::Info,
+                         "First session: " + FirstSession::MilestoneName(milestone)));
   EXPECT_TRUE(log_.Has(engine::LogLevel::Info, "First session: done"));
-  for (const char* line : {"First session: GameGoal", "First session: HowToBuild",
-                           "First session: HowToBuildMore", "First session: HowToUpgrade"})
-    EXPECT_TRUE(log_.Has(engine::LogLevel::Info, line)) << line;
-  for (const char* scenario :
-       {"GameGoal", "HowToBuild", "HowToBuildMore", "HowToEarn", "HowToUpgrade"})
-    EXPECT_TRUE(Finished(scenario)) << scenario;
+  for (const std::string& scenario : TutorialScenarios())
+    if (scenario != "HowToDecorate") {
+      EXPECT_TRUE(Finished(scenario)) << scenario;
+    }
   EXPECT_EQ(Scale("/UI/Menu/ResizerHandle"), 1.0f) << "the interface is back";
-  EXPECT_TRUE(PlayUntil([] { return Finished("HowToUseBoosters"); }, 2.0, 5.0));
-  Draw("7-Done");
+  // The start bonus was paid when claimed.
+  EXPECT_TRUE(log_.HasPart(engine::LogLevel::Info, "BonusNewBuildingModal: "));
+  // With two buildings and no scenario running, a tab selection showed the stand-in's
+  // interstitial, which the player closed.
+  const std::vector<std::string> lines = log_.Texts(engine::LogLevel::Info);
+  const auto owned = std::find(lines.begin(), lines.end(), "First session: MillOwned");
+  EXPECT_EQ(std::find(lines.begin(), owned, "MopubNetwork interstitial show..."), owned);
+  EXPECT_NE(std::find(owned, lines.end(), "MopubNetwork interstitial show..."), lines.end());
+  EXPECT_EQ(static_cast<engine::DesktopAdMediationClient*>(engine::AdMediationClient::Current())
+                ->Window(),
+            nullptr);
+  EXPECT_GT(Progress().GetMoney(Common::Currency::Soft), softBeforeBonus);
+  Draw("10-FirstPartDone");
 
   // What the session built and bought is in the saved game.
+  const double leftAt = Common::SyncTime::SyncedTime();
   Engine().Quit();
   const nlohmann::json global = Slot("global");
   ASSERT_TRUE(global.is_object());
   EXPECT_EQ(global.value("moneySoftIncrementLevel", 0), 1);
   const nlohmann::json cottage = Slot("Cottage");
   ASSERT_TRUE(cottage.is_object());
-  int steps = 0;
+  ASSERT_FALSE(cottage["_elements"].empty());
   for (const auto& element : cottage["_elements"])
-    steps += element["d"].value("step", 0);
-  EXPECT_GE(steps, 45);
+    EXPECT_GT(element["d"].value("step", 0), 0) << element.dump();
+  EXPECT_EQ(global["ownedBuildings"], nlohmann::json::array({"Cottage", "Mill"}));
+  EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
+
+  // An hour later the player is back: the income earned meanwhile waits to be claimed.
+  serverTime_ = static_cast<int64_t>(leftAt) + 3600;
+  finishedScenarios_.clear();
+  ASSERT_TRUE(Boot([&] { return Started(); }));
+  engine::ui::UIScreen::SetSize({540, 960});
+  reached.clear();
+  session = Play();
+  session->onMilestone = onMilestone;
+  ASSERT_TRUE(PlayUntil([&] { return session->Done(); }, 120.0, 30.0));
+  EXPECT_FALSE(session->Stuck());
+  EXPECT_EQ(reached, std::vector<Milestone>{Milestone::OfflineIncome});
+  EXPECT_TRUE(log_.HasPart(engine::LogLevel::Info, "BonusOfflineIncomeModal: "));
+  EXPECT_GT(Progress().GetMoney(Common::Currency::Soft), softBeforeBonus) << "claimed and paid";
+  EXPECT_FALSE(Gameplay::IncomeController::Instance()->OfflineIncome().IsAny())
+      << "nothing left to claim";
+  Draw("11-Back");
+  Engine().Quit();
   EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
 }
 

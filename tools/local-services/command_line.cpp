@@ -104,7 +104,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* ou
         "--rate",           "--fault",
         "--refuse",         "--ad-fill",
         "--ad-latency",     "--ad-fail",
-        "--ad-expiry"};
+        "--ad-expiry",      "--clock-offset"};
     if (std::find(kWithValue.begin(), kWithValue.end(), name) == kWithValue.end()) {
       *error = "unknown option " + name + " (see --help)";
       return false;
@@ -160,6 +160,9 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine* ou
     } else if (name == "--token-expiry" || name == "--refresh-token-expiry") {
       if (!integer(1, int64_t(10) * 365 * 24 * 3600)) return false;
       (name == "--token-expiry" ? o.tokenExpirySec : o.refreshTokenExpirySec) = number;
+    } else if (name == "--clock-offset") {
+      if (!integer(-int64_t(10) * 365 * 24 * 3600, int64_t(10) * 365 * 24 * 3600)) return false;
+      o.clockOffsetSec = number;
     } else if (name == "--timestamp") {
       if (!integer(0, INT64_MAX)) return false;
       o.fixedTimestamp = number;
@@ -218,6 +221,8 @@ Loopback stand-ins for the game server (HTTPS) and the maker's web API (HTTP).
   --token-expiry SECONDS        session token lifetime, default 60
   --refresh-token-expiry SECONDS  refresh token lifetime, default 3600
   --timestamp SECONDS           fixed answer of /timestamp.php (default: the clock)
+  --clock-offset SECONDS        run the clock this far ahead (negative: behind), as if that much
+                                time had passed: tokens, stored times and /timestamp.php
   --iseu TEXT                   answer of /iseu.php, default "0,US" (not under the EU law)
   --rate CODE=RATE              a currency rate against EUR; repeat it; replaces the defaults
   --fault SERVICE:PREFIX:SPEC   inject a failure into requests of SERVICE (game or web) whose

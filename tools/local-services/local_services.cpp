@@ -28,6 +28,10 @@ std::unique_ptr<LocalServices> LocalServices::Start(Options options, std::string
           .count();
     };
   }
+  if (options.clockOffsetSec != 0)
+    options.now = [clock = std::move(options.now), offset = options.clockOffsetSec] {
+      return clock() + offset;
+    };
   if (options.tlsDirectory.empty()) {
     *error = "a TLS directory is required (for cert.pem and key.pem)";
     return nullptr;

@@ -54,6 +54,8 @@ struct Options {
 
   /// Current Unix time in seconds; the system clock when empty. Tests inject their own.
   std::function<int64_t()> now;
+  /// Seconds added to that clock, as if this much time had passed (a player away for an hour).
+  int64_t clockOffsetSec = 0;
 
   /// Fixed answer of /timestamp.php; the clock above when unset (negative).
   int64_t fixedTimestamp = -1;

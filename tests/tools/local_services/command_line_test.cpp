@@ -23,6 +23,11 @@ TEST(CommandLineTest, DefaultsAndStateDirectory) {
   EXPECT_EQ(line.options.tokenExpirySec, 5);
   EXPECT_EQ(line.options.serverKey, "idletowerdevkey1");
   EXPECT_EQ(line.readyFile, "r");
+  EXPECT_EQ(line.options.clockOffsetSec, 0);
+  ASSERT_TRUE(ParseCommandLine({"--clock-offset", "3600"}, &line, &error)) << error;
+  EXPECT_EQ(line.options.clockOffsetSec, 3600);
+  ASSERT_TRUE(ParseCommandLine({"--clock-offset", "-60"}, &line, &error)) << error;
+  EXPECT_EQ(line.options.clockOffsetSec, -60);
 }
 
 TEST(CommandLineTest, Faults) {
@@ -59,6 +64,8 @@ TEST(CommandLineTest, BadArgumentsAreRefused) {
       {"--game-port", "70000"},
       {"--game-port"},
       {"--token-expiry", "0"},
+      {"--clock-offset", "1h"},
+      {"--clock-offset", "999999999999"},
       {"--fault", "game"},
       {"--fault", "db::garbage"},
       {"--fault", "game::explode"},

@@ -15,6 +15,8 @@ TEST_F(WebApiTest, TimestampFollowsTheClockUnlessFixed) {
   EXPECT_EQ(Web("/timestamp.php").text, std::to_string(now_.load()));
   Start([](local_services::Options& o) { o.fixedTimestamp = 1700000000; });
   EXPECT_EQ(Web("/timestamp.php").text, "1700000000");
+  Start([](local_services::Options& o) { o.clockOffsetSec = 3600; });
+  EXPECT_EQ(Web("/timestamp.php").text, std::to_string(now_.load() + 3600)) << "an hour ahead";
 }
 
 TEST_F(WebApiTest, RegionAnswer) {
