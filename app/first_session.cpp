@@ -29,7 +29,9 @@
 #include "ui/hud/widgets/holdable_button.h"
 #include "ui/overlays/modals/bonus_new_building_modal.h"
 #include "ui/overlays/modals/bonus_offline_income_modal.h"
+#include "ui/overlays/modals/decor_modal.h"
 #include "ui/overlays/modals/modals.h"
+#include "ui/overlays/modals/rate_us_modal.h"
 #include "ui/overlays/modals/special_offer_modal.h"
 #include "ui/overlays/tutorial/pointer_hint.h"
 #include "ui/overlays/tutorial/progress_bubble.h"
@@ -52,6 +54,7 @@ constexpr std::string_view kGameplayView = "/UI/GameplayView";
 constexpr std::string_view kUpgradesTab = "/UI/Menu/Tabs/Upgrades";
 constexpr std::string_view kElementsTab = "/UI/Menu/Tabs/Elements";
 constexpr std::string_view kElementsBody = "/UI/Menu/Bodies/Elements";
+constexpr std::string_view kDecorButton = "/UI/GameplayView/Decor";
 
 engine::Vector2 Centre(const engine::GameObject& object) {
   const auto* rect = object.GetComponent<engine::ui::RectTransform>();
@@ -187,15 +190,43 @@ std::optional<float> PopupHeight() {
   return std::nullopt;
 }
 
+/// A window of type T that has finished opening.
+template <class T>
+T* Opened() {
+  for (T* window : Shown<T>()) {
+    engine::GameObject* panel = window->gameObject().FindChild("Panel");
+    if (!window->IsHiding() && panel && Settled(*panel)) return window;
+  }
+  return nullptr;
+}
+
 /// The button at `path` of a window of type T that has finished opening.
 template <class T>
 engine::GameObject* ButtonOf(std::string_view path) {
-  for (T* window : Shown<T>()) {
-    engine::GameObject* panel = window->gameObject().FindChild("Panel");
-    if (!window->IsHiding() && panel && Settled(*panel))
-      return Tappable(window->gameObject().FindChild(path));
+  T* window = Opened<T>();
+  return window ? Tappable(window->gameObject().FindChild(path)) : nullptr;
+}
+
+/// The control a pointer has swung in under inside an opened window of type T.
+template <class T>
+engine::GameObject* PointedIn() {
+  T* window = Opened<T>();
+  if (!window) return nullptr;
+  for (PointerHint* pointer : Shown<PointerHint>()) {
+    engine::Transform* parent = pointer->transform().parent();
+    if (!parent || !Settled(pointer->gameObject())) continue;
+    for (engine::Transform* above = parent; above; above = above->parent())
+      if (&above->gameObject() == &window->gameObject()) return Tappable(&parent->gameObject());
   }
   return nullptr;
+}
+
+engine::GameObject* FreeDecoration() {
+  return PointedIn<UI::Modals::DecorModal>();
+}
+
+engine::GameObject* RatingClose() {
+  return ButtonOf<UI::Modals::RateUsModal>("Panel/Close");
 }
 
 template <class T>
@@ -229,6 +260,8 @@ std::string FirstSession::MilestoneName(Milestone milestone) {
       return "HowToBuildMore";
     case Milestone::HowToUpgrade:
       return "HowToUpgrade";
+    case Milestone::HowToDecorate:
+      return "HowToDecorate";
     case Milestone::HowToUseBoosters:
       return "HowToUseBoosters";
     case Milestone::BoostsRevealed:
@@ -419,7 +452,23 @@ engine::Routine FirstSession::PlayFirstPart() {
       "the pointer to leave", [] { return PointerUnder(kElementsTab) == nullptr; }, &ok);
   if (!ok) co_return;
 
-  // 5. The boosts come out as the building grows; the time machine's window offers a free use.
+  // 5. Past the cottage's first quarter the decoration lesson's window (answered on the way)
+  // leaves a pointer on the decoration button, then one on a free decoration in its window.
+  // Once it is owned and the window has closed, the rating window ends the lesson.
+  co_await FollowPointer(kDecorButton, &ok);
+  if (!ok) co_return;
+  co_await WaitFor(
+      "a free decoration pointed at", [] { return FreeDecoration() != nullptr; }, &ok);
+  if (!ok) co_return;
+  co_await TapAt(Centre(*FreeDecoration()));
+  co_await WaitFor(
+      "the decoration window to close", [] { return Shown<UI::Modals::DecorModal>().empty(); },
+      &ok);
+  if (!ok) co_return;
+  co_await Answer("the rating window", &RatingClose, Milestone::HowToDecorate, &ok);
+  if (!ok) co_return;
+
+  // 6. The boosts come out as the building grows; the time machine's window offers a free use.
   co_await WaitFor(
       "the boosts panel",
       [] { return Visible("/UI/GameplayBoosts") && Visible("/UI/GameplayBoosts/TimeMachine"); },
@@ -442,7 +491,7 @@ engine::Routine FirstSession::PlayFirstPart() {
   if (!ok) co_return;
   Reach(Milestone::BoostsRevealed);
 
-  // 7. The rest of the building, then its finale: the camera circles up the finished tower.
+  // 8. The rest of the building, then its finale: the camera circles up the finished tower.
   co_await Complete(&ok);
   if (!ok) co_return;
   co_await engine::WaitForSeconds(3.0f);
@@ -452,8 +501,8 @@ engine::Routine FirstSession::PlayFirstPart() {
   co_await LookForOffer(&ok);
   if (!ok) co_return;
   co_await TapAt(Centre(*OfferedBuilding()));
-  co_await Claim("the new building's bonus window", &ClaimOf<UI::Modals::BonusNewBuildingModal>,
-                 Milestone::MillOwned, &ok);
+  co_await Answer("the new building's bonus window", &ClaimOf<UI::Modals::BonusNewBuildingModal>,
+                  Milestone::MillOwned, &ok);
   if (!ok) co_return;
   // A look at the upgrades and back to the new building's elements; with two buildings a tab
   // selection may bring an advert first.
@@ -467,9 +516,9 @@ engine::Routine FirstSession::PlayFirstPart() {
 
 engine::Routine FirstSession::PlayReturn() {
   bool ok = false;
-  // 8. The income earned while away waits in its window.
-  co_await Claim("the offline income's window", &ClaimOf<UI::Modals::BonusOfflineIncomeModal>,
-                 Milestone::OfflineIncome, &ok);
+  // 10. The income earned while away waits in its window.
+  co_await Answer("the offline income's window", &ClaimOf<UI::Modals::BonusOfflineIncomeModal>,
+                  Milestone::OfflineIncome, &ok);
 }
 
 engine::Routine FirstSession::Complete(bool* ok) {
@@ -489,8 +538,8 @@ engine::Routine FirstSession::Complete(bool* ok) {
   *ok = true;
 }
 
-engine::Routine FirstSession::Claim(std::string what, engine::GameObject* (*button)(),
-                                    Milestone milestone, bool* ok) {
+engine::Routine FirstSession::Answer(std::string what, engine::GameObject* (*button)(),
+                                     Milestone milestone, bool* ok) {
   co_await WaitFor(
       what, [button] { return button() != nullptr; }, ok);
   if (!*ok) co_return;

@@ -34,16 +34,18 @@ class FirstSession : public engine::Behaviour {
     HowToBuild = 2,
     HowToBuildMore = 3,
     HowToUpgrade = 4,
+    /// A free decoration owned as the lesson points; the rating window that ends it is open.
+    HowToDecorate = 5,
     /// The boosts panel with the time machine; its free use follows.
-    HowToUseBoosters = 5,
+    HowToUseBoosters = 6,
     /// Every boost and the collection tab shown, the building three quarters built.
-    BoostsRevealed = 6,
+    BoostsRevealed = 7,
     /// Every element of the first building complete, its finale under way.
-    BuildingCompleted = 7,
+    BuildingCompleted = 8,
     /// The next building owned from the collection popup, its start bonus on screen.
-    MillOwned = 8,
+    MillOwned = 9,
     /// Back after a while: the offline income's window, before it is claimed.
-    OfflineIncome = 9,
+    OfflineIncome = 10,
   };
 
   /// Called when a milestone is reached, before the script goes on.
@@ -66,10 +68,10 @@ class FirstSession : public engine::Behaviour {
   engine::Routine PlayReturn();
   /// Builds until every element is complete, claiming each element's reward on the way.
   engine::Routine Complete(bool* ok);
-  /// Waits for the claim button that `button` finds in a bonus window that has settled, reaches
-  /// `milestone` and claims.
-  engine::Routine Claim(std::string what, engine::GameObject* (*button)(), Milestone milestone,
-                        bool* ok);
+  /// Waits for the button that `button` finds in a window that has settled (a claim, a close),
+  /// reaches `milestone` and taps it.
+  engine::Routine Answer(std::string what, engine::GameObject* (*button)(), Milestone milestone,
+                         bool* ok);
   /// A one-finger drag over the game view, held still at its end.
   engine::Routine Drag(engine::Vector2 from, engine::Vector2 to);
   /// Moves the camera until the collection popup offers the next building in sight.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -37,6 +38,8 @@
 #include "ui/hud/widgets/holdable_button.h"
 #include "ui/overlays/modals/bonus_new_building_modal.h"
 #include "ui/overlays/modals/bonus_offline_income_modal.h"
+#include "ui/overlays/modals/decor_modal.h"
+#include "ui/overlays/modals/rate_us_modal.h"
 #include "ui/overlays/tutorial/pointer_hint.h"
 #include "ui/overlays/tutorial/progress_bubble.h"
 #include "ui/overlays/tutorial/tutorial_modal.h"
@@ -111,6 +114,13 @@ class FirstSessionTest : public gameplay_test::GameOnServices {
   std::vector<T*> Shown() {
     return Engine().scenes().FindObjectsOfType<T>(false);
   }
+  /// Pointer hints shown, under the object at `path` when given.
+  int Pointers(std::string_view path = {}) {
+    int count = 0;
+    for (auto* pointer : Shown<UI::Tutorials::PointerHint>())
+      count += path.empty() || pointer->transform().parent()->gameObject().Path() == path;
+    return count;
+  }
   nlohmann::json Slot(const std::string& name) {
     std::string text = testing_support::ReadFileText(data_.Path() / (name + ".slot"));
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
@@ -166,15 +176,18 @@ TEST_F(FirstSessionTest, ANewPlayerBuildsTheFirstBuildingTakesTheNextAndComesBac
       case Milestone::HowToUpgrade:
         EXPECT_EQ(Scale("/UI/Menu/Tabs/Upgrades"), 1.0f);
         EXPECT_EQ(Scale("/UI/Menu/ResizerHandle"), 0.0f) << "the rest comes at the end";
-        {
-          // The decoration lesson, begun at the cottage's first quarter, points at its button too.
-          std::vector<std::string> under;
-          for (auto* pointer : Shown<UI::Tutorials::PointerHint>())
-            under.push_back(pointer->transform().parent()->gameObject().Path());
-          std::sort(under.begin(), under.end());
-          EXPECT_EQ(under,
-                    (std::vector<std::string>{"/UI/GameplayView/Decor", "/UI/Menu/Tabs/Upgrades"}));
-        }
+        // (The decoration lesson may point at its button meanwhile.)
+        EXPECT_EQ(Pointers("/UI/Menu/Tabs/Upgrades"), 1);
+        break;
+      case Milestone::HowToDecorate:
+        EXPECT_EQ(Progress().GetDecorCount("Cottage"), 1) << "the free decoration";
+        EXPECT_GT(Progress().GetBuildingCompleteProgress("Cottage"), 0.25f)
+            << "past the first quarter";
+        EXPECT_TRUE(Shown<UI::Modals::DecorModal>().empty()) << "its window closed";
+        EXPECT_EQ(Shown<UI::Modals::RateUsModal>().size(), 1u);
+        EXPECT_EQ(Pointers(), 0) << "nothing pointed at";
+        EXPECT_TRUE(Finished("HowToDecorate"));
+        EXPECT_GT(Share(shot, 0.2, 0.35, 0.8, 0.6, cream), 0.4) << "the rating window's panel";
         break;
       case Milestone::HowToUseBoosters:
         EXPECT_TRUE(Finished("HowToUpgrade"));
@@ -227,19 +240,17 @@ TEST_F(FirstSessionTest, ANewPlayerBuildsTheFirstBuildingTakesTheNextAndComesBac
   session->onMilestone = onMilestone;
   ASSERT_TRUE(PlayUntil([&] { return session->Done(); }, 1800.0, 100.0));
   EXPECT_FALSE(session->Stuck());
-  const std::vector<Milestone> firstPart = {Milestone::GameGoal,          Milestone::HowToBuild,
-                                            Milestone::HowToBuildMore,    Milestone::HowToUpgrade,
-                                            Milestone::HowToUseBoosters,  Milestone::BoostsRevealed,
-                                            Milestone::BuildingCompleted, Milestone::MillOwned};
+  const std::vector<Milestone> firstPart = {
+      Milestone::GameGoal,       Milestone::HowToBuild,        Milestone::HowToBuildMore,
+      Milestone::HowToUpgrade,   Milestone::HowToDecorate,     Milestone::HowToUseBoosters,
+      Milestone::BoostsRevealed, Milestone::BuildingCompleted, Milestone::MillOwned};
   EXPECT_EQ(reached, firstPart);
   for (Milestone milestone : firstPart)
     EXPECT_TRUE(log_.Has(engine::LogLevel::Info,
                          "First session: " + FirstSession::MilestoneName(milestone)));
   EXPECT_TRUE(log_.Has(engine::LogLevel::Info, "First session: done"));
   for (const std::string& scenario : TutorialScenarios())
-    if (scenario != "HowToDecorate") {
-      EXPECT_TRUE(Finished(scenario)) << scenario;
-    }
+    EXPECT_TRUE(Finished(scenario)) << scenario;
   EXPECT_EQ(Scale("/UI/Menu/ResizerHandle"), 1.0f) << "the interface is back";
   // The start bonus was paid when claimed.
   EXPECT_TRUE(log_.HasPart(engine::LogLevel::Info, "BonusNewBuildingModal: "));
@@ -253,7 +264,7 @@ TEST_F(FirstSessionTest, ANewPlayerBuildsTheFirstBuildingTakesTheNextAndComesBac
                 ->Window(),
             nullptr);
   EXPECT_GT(Progress().GetMoney(Common::Currency::Soft), softBeforeBonus);
-  Draw("10-FirstPartDone");
+  Draw("9-MillOwned-After");
 
   // What the session built and bought is in the saved game.
   const double leftAt = Common::SyncTime::SyncedTime();
@@ -264,6 +275,7 @@ TEST_F(FirstSessionTest, ANewPlayerBuildsTheFirstBuildingTakesTheNextAndComesBac
   const nlohmann::json cottage = Slot("Cottage");
   ASSERT_TRUE(cottage.is_object());
   ASSERT_FALSE(cottage["_elements"].empty());
+  EXPECT_EQ(std::popcount(cottage.value("decorBits", 0u)), 1) << "the free decoration";
   for (const auto& element : cottage["_elements"])
     EXPECT_GT(element["d"].value("step", 0), 0) << element.dump();
   EXPECT_EQ(global["ownedBuildings"], nlohmann::json::array({"Cottage", "Mill"}));
@@ -284,7 +296,7 @@ TEST_F(FirstSessionTest, ANewPlayerBuildsTheFirstBuildingTakesTheNextAndComesBac
   EXPECT_GT(Progress().GetMoney(Common::Currency::Soft), softBeforeBonus) << "claimed and paid";
   EXPECT_FALSE(Gameplay::IncomeController::Instance()->OfflineIncome().IsAny())
       << "nothing left to claim";
-  Draw("11-Back");
+  Draw("10-OfflineIncome-After");
   Engine().Quit();
   EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
 }
