@@ -1,8 +1,8 @@
 // The game scene's frame as the player sees it (offscreen at 540x960 on Mesa's software
 // rasteriser, through EGL): the real content with one finished building (the cottage, from its
-// saves), three seconds in, drawn again and again; against a frame that clears and draws one
-// full-screen shader (the sky alone) on the same kind of context and size. The goal: the game's
-// frame within 2.5x of the sky alone. Only the drawing is timed, not the engine's step.
+// saves), once the loading screen has gone, drawn again and again; against a frame that clears and
+// draws one full-screen shader (the sky alone) on the same kind of context and size. The goal: the
+// game's frame within 2.5x of the sky alone. Only the drawing is timed, not the engine's step.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,6 +20,7 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/shader.h"
+#include "engine/io/prefs.h"
 #include "engine/io/storage.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/time/clock.h"
@@ -52,6 +53,11 @@ void BM_GameSceneWithOneFinishedBuilding(benchmark::State& state) {
     engine::Engine engine(std::make_unique<engine::RealClock>(),
                           engine::Engine::Options{TOWER_CONTENT_DIR});
     engine::Storage::SetDataDirectory(engine, data);
+    // A player who has been through the tutorial: its windows are not the frame measured.
+    for (const char* scenario :
+         {"GameGoal", "HowToBuild", "HowToBuildMore", "HowToEarn", "HowToUpgrade",
+          "HowToUseBoosters", "HowToDecorate", "MakingOffers"})
+      engine::Storage::Prefs().SetInt(std::string("tutor_") + scenario, 1);
     std::string error;
     auto offscreen = engine::OffscreenRenderer::Create(kWidth, kHeight, &error);
     if (!offscreen) {
@@ -59,17 +65,24 @@ void BM_GameSceneWithOneFinishedBuilding(benchmark::State& state) {
     } else if (!engine.scenes().LoadBuildList() || !engine.scenes().LoadScene(0)) {
       state.SkipWithError("the game's content did not load");
     } else {
-      // Three seconds at 60 frames a second, as the game loop runs them.
+      // At 60 frames a second, as the game loop runs them, until the loading screen has gone
+      // (it stays at least its minimum time) and a second more.
       using clock = std::chrono::steady_clock;
       const auto start = clock::now();
-      auto last = start;
-      while (clock::now() - start < std::chrono::seconds(3)) {
+      auto last = start, shownUntil = start;
+      while (clock::now() - shownUntil < std::chrono::seconds(1) &&
+             clock::now() - start < std::chrono::seconds(30)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
         const auto now = clock::now();
         engine.Step(std::chrono::duration<double>(now - last).count());
         last = now;
+        const engine::GameObject* loading = engine::GameObject::Find("/Loading");
+        if (loading && loading->activeInHierarchy()) shownUntil = now;
       }
-      Measure(state, *offscreen);
+      if (clock::now() - start >= std::chrono::seconds(30))
+        state.SkipWithError("the loading screen did not go");
+      else
+        Measure(state, *offscreen);
     }
     offscreen.reset();
     engine.Quit();

@@ -87,6 +87,7 @@ struct CachedGraphic {
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   uint64_t revision = 0;
   uint64_t indexHash = 0;
+  bool transparent = false;  // every vertex at alpha 0: a draw would change no pixel
   int64_t seenFrame = 0;
 };
 
@@ -195,6 +196,7 @@ struct UiRenderer::Impl {
     c.vertices.resize(mesh.vertices.size());
     c.minX = c.minY = kNoClip;
     c.maxX = c.maxY = -kNoClip;
+    c.transparent = true;
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
       const ui::UIVertex& v = mesh.vertices[i];
       const Vector3 p = world.MultiplyPoint3x4(v.position);
@@ -205,6 +207,7 @@ struct UiRenderer::Impl {
       out.g = static_cast<uint8_t>(v.color.g * tint.g + 0.5f);
       out.b = static_cast<uint8_t>(v.color.b * tint.b + 0.5f);
       out.a = static_cast<uint8_t>(v.color.a * std::clamp(tint.a, 0.0f, 1.0f) + 0.5f);
+      c.transparent = c.transparent && out.a == 0;
       out.u = v.uv0.x;
       out.v = v.uv0.y;
       out.clip[0] = clip.x;
@@ -228,6 +231,9 @@ struct UiRenderer::Impl {
     if (g.mesh().indices.empty()) return;
     CachedGraphic& c = Prepare(g, clip, alpha);
     if (op == Op::Draw && c.minX >= c.maxX && c.minY >= c.maxY) return;  // clipped away
+    // An invisible raycast target (a panel that only takes touches) costs a full blend of its
+    // area on a software rasteriser. The tint and texture multiply, so alpha 0 stays 0.
+    if (op == Op::Draw && c.transparent) return;
     entries.push_back({&g, &c, g.mainTexture(), g.materialForRendering(), stencil, op, colorWrite});
   }
 

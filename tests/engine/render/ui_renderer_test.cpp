@@ -169,6 +169,27 @@ TEST_F(UiRender, EqualGraphicsShareADrawAndAnUnchangedFrameUploadsNothing) {
   EXPECT_EQ(offscreen_->stats().uiDrawCalls, 2);
 }
 
+TEST_F(UiRender, AGraphicAtAlphaZeroCostsNoDrawAndShowsAgainWhenItFadesIn) {
+  Open(100, 100);
+  RectTransform& canvas = Canvas();
+  // A touch-only panel over the whole screen, and a red square that fades.
+  Fill(Rect("TouchPanel", &canvas, {100, 100}), Color{1, 1, 1, 0}).SetRaycastTarget(true);
+  engine::ui::Image& square = Fill(Rect("Square", &canvas, {20, 20}), Color::red);
+  Draw();
+  EXPECT_EQ(offscreen_->stats().uiGraphics, 1) << "the panel is not drawn";
+  EXPECT_EQ(offscreen_->stats().uiDrawCalls, 1);
+
+  square.SetColor(Color{1, 0, 0, 0});
+  const Image faded = Draw();
+  EXPECT_EQ(offscreen_->stats().uiDrawCalls, 0);
+  EXPECT_TRUE(Near(At(faded, 50, 50), Color::black));
+
+  square.SetColor(Color{1, 0, 0, 0.5f});
+  const Image half = Draw();
+  EXPECT_EQ(offscreen_->stats().uiDrawCalls, 1);
+  EXPECT_TRUE(Near(At(half, 50, 50), Color{0.5f, 0, 0, 1}, 8));
+}
+
 TEST_F(UiRender, TheSampleScreenShowsItsPanelButtonBarAndText) {
   Open(540, 960);
   ASSERT_TRUE(Engine().scenes().LoadBuildList());
