@@ -6,14 +6,17 @@ keys. Run from the repository root."""
 
 import json
 import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+
+from window_parts import (  # noqa: E402  the windows' shared parts
+    PANEL, PILL, WHITE, rect, fill, window_canvas)
 
 ROOT = pathlib.Path("content/resources")
-PANEL = {"asset": "Sprites/UI/RoundedPanel"}
-PILL = {"asset": "Sprites/UI/Pill"}
 CREAM = {"r": 0.99, "g": 0.96, "b": 0.9, "a": 1}
 INK = {"r": 0.3, "g": 0.22, "b": 0.16, "a": 1}
 SOFT_INK = {"r": 0.5, "g": 0.42, "b": 0.34, "a": 1}
-WHITE = {"r": 1, "g": 1, "b": 1, "a": 1}
 GOLD = {"r": 1, "g": 0.78, "b": 0.22, "a": 1}
 GREEN = {"r": 0.3, "g": 0.71, "b": 0.31, "a": 1}
 BLUE = {"r": 0.2, "g": 0.55, "b": 0.96, "a": 1}
@@ -25,15 +28,6 @@ DURATION_SHOW = 0.3
 DURATION_HIDE = 0.22
 
 
-def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "Engine.UI.RectTransform",
-            "anchorMin": {"x": anchor_min[0], "y": anchor_min[1]},
-            "anchorMax": {"x": anchor_max[0], "y": anchor_max[1]},
-            "anchoredPosition": {"x": pos[0], "y": pos[1]},
-            "sizeDelta": {"x": size[0], "y": size[1]},
-            "pivot": {"x": pivot[0], "y": pivot[1]}}
-
-
 def centred(pos, size):
     return rect((0.5, 0.5), (0.5, 0.5), pos, size)
 
@@ -41,10 +35,6 @@ def centred(pos, size):
 def top(pos, size):
     """Placed from the top edge of the panel: `pos` is the centre's offset from it."""
     return rect((0.5, 1), (0.5, 1), pos, size)
-
-
-def fill(inset=0):
-    return rect((0, 0), (1, 1), (0, 0), (-2 * inset, -2 * inset))
 
 
 def image(sprite, color, sliced=True, raycast=False):
@@ -103,19 +93,7 @@ def window(name, component, panel_children, panel_height):
              "components": [centred((0, -40), (920, panel_height)), image(PANEL, CREAM),
                             shadow(-14)],
              "children": panel_children}
-    return {"name": name,
-            "components": [fill(),
-                           {"type": "Engine.UI.Canvas", "sortingOrder": 1000},
-                           {"type": "Engine.UI.CanvasScaler", "uiScaleMode": 1,
-                            "referenceResolution": {"x": 1080, "y": 1920},
-                            "matchWidthOrHeight": 0.5},
-                           {"type": "Engine.UI.GraphicRaycaster"},
-                           {"type": "Engine.UI.CanvasGroup"},
-                           {"type": "Engine.Animation", "playAutomatically": False,
-                            "animations": [{"asset": "Animations/UI/ModalShow"},
-                                           {"asset": "Animations/UI/ModalHide"}]},
-                           component],
-            "children": [dim, panel]}
+    return window_canvas(name, component, [dim, panel])
 
 
 def ribbon(key, y):

@@ -110,6 +110,12 @@ def window(name, behaviour, panel_size, panel_children, tint=CREAM):
     panel = node("Panel", at((0.5, 0.5), (0, 0), panel_size),
                  image(tint, PANEL, sliced=True, raycast=True), shadow(-12, 0.3),
                  children=panel_children)
+    return window_canvas(name, behaviour, [node("Dim", fill(), image(DIM, raycast=True)), panel])
+
+
+def window_canvas(name, behaviour, children):
+    """The canvas of a window above everything, with its group for fading and its show and hide
+    clips, holding `children`."""
     return {"name": name,
             "components": [fill(),
                            {"type": "Engine.UI.Canvas", "sortingOrder": 1000},
@@ -122,4 +128,4 @@ def window(name, behaviour, panel_size, panel_children, tint=CREAM):
                             "animations": [{"asset": "Animations/UI/ModalShow"},
                                            {"asset": "Animations/UI/ModalHide"}]},
                            behaviour],
-            "children": [node("Dim", fill(), image(DIM, raycast=True)), panel]}
+            "children": children}
