@@ -492,14 +492,13 @@ engine::Routine FirstSession::PlayFirstPart() {
   Reach(Milestone::BoostsRevealed);
 
   // 8. The rest of the building, then its finale: the camera circles up the finished tower.
+  // Once it has played, the collection popup over the building offers the next one.
   co_await Complete(&ok);
   if (!ok) co_return;
-  co_await engine::WaitForSeconds(3.0f);
-  Reach(Milestone::BuildingCompleted);
-  co_await engine::WaitForSeconds(6.0f);
-  // The collection popup over the finished building offers the next one, free.
+  co_await engine::WaitForSeconds(9.0f);
   co_await LookForOffer(&ok);
   if (!ok) co_return;
+  Reach(Milestone::BuildingCompleted);
   co_await TapAt(Centre(*OfferedBuilding()));
   co_await Answer("the new building's bonus window", &ClaimOf<UI::Modals::BonusNewBuildingModal>,
                   Milestone::MillOwned, &ok);

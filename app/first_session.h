@@ -40,7 +40,8 @@ class FirstSession : public engine::Behaviour {
     HowToUseBoosters = 6,
     /// Every boost and the collection tab shown, the building three quarters built.
     BoostsRevealed = 7,
-    /// Every element of the first building complete, its finale under way.
+    /// Every element of the first building complete and its finale played; the collection
+    /// popup offers the next building.
     BuildingCompleted = 8,
     /// The next building owned from the collection popup, its start bonus on screen.
     MillOwned = 9,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/progress/progress.h"
+#include "engine/animation/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
@@ -34,6 +35,7 @@
 #include "gameplay/world/gameplay_controller.h"
 #include "tests/gameplay/game_on_services.h"
 #include "tests/support/file_text.h"
+#include "ui/hud/collection_popup.h"
 #include "ui/hud/loading.h"
 #include "ui/hud/widgets/holdable_button.h"
 #include "ui/overlays/modals/bonus_new_building_modal.h"
@@ -208,7 +210,18 @@ TEST_F(FirstSessionTest, ANewPlayerBuildsTheFirstBuildingTakesTheNextAndComesBac
         ASSERT_TRUE(controller && controller->CurrentBuilding());
         EXPECT_EQ(controller->CurrentBuilding()->name(), "Cottage");
         EXPECT_TRUE(controller->CurrentBuilding()->IsComplete());
-        EXPECT_TRUE(Gameplay::BuildingFinalization::IsInstanced()) << "the finale plays";
+        ASSERT_TRUE(Gameplay::BuildingFinalization::IsInstanced()) << "the finale";
+        const auto* finale = Gameplay::BuildingFinalization::Instance()
+                                 ->gameObject()
+                                 .GetComponent<engine::Animation>();
+        ASSERT_NE(finale, nullptr);
+        EXPECT_FALSE(finale->isPlaying()) << "played to its end";
+        // The popup over the cottage offers the mill first.
+        const auto popups = Shown<UI::CollectionPopup>();
+        ASSERT_EQ(popups.size(), 1u);
+        ASSERT_FALSE(popups.front()->BuildingButtons().empty());
+        EXPECT_EQ(popups.front()->BuildingButtons().front()->Info()->Name(), "Mill");
+        EXPECT_GT(popups.front()->popupGroup->alpha(), 0.99f);
         EXPECT_TRUE(Finished("HowToUseBoosters"));
         EXPECT_FALSE(Owns("Mill"));
         break;
