@@ -521,14 +521,17 @@ engine::Routine FirstSession::PlayReturn() {
 }
 
 engine::Routine FirstSession::Complete(bool* ok) {
-  // A reward that does not take its tap (scrolled out of sight) is left for later.
-  int attempts = 0;
+  // Taps on rewards are counted: one that does not take its tap (scrolled out of sight) must not
+  // keep the building from being built.
+  int claims = 0;
   while (!AllComplete()) {
-    co_await HoldUntil([] { return AllComplete() || RewardToClaim() != nullptr; }, ok, 600.0f);
+    co_await HoldUntil(
+        [tries = &claims] { return AllComplete() || (*tries < 20 && RewardToClaim()); }, ok,
+        600.0f);
     Release();
     if (!*ok) co_return;
-    if (engine::GameObject* reward = RewardToClaim(); reward && attempts < 20) {
-      ++attempts;
+    if (engine::GameObject* reward = RewardToClaim(); reward && claims < 20) {
+      ++claims;
       co_await TapAt(Centre(*reward));
     }
   }

@@ -37,6 +37,7 @@
 #include "tests/support/file_text.h"
 #include "ui/hud/collection_popup.h"
 #include "ui/hud/loading.h"
+#include "ui/hud/menu/menu_body_elements.h"
 #include "ui/hud/widgets/holdable_button.h"
 #include "ui/overlays/modals/bonus_new_building_modal.h"
 #include "ui/overlays/modals/bonus_offline_income_modal.h"
@@ -210,6 +211,9 @@ TEST_F(FirstSessionTest, ANewPlayerBuildsTheFirstBuildingTakesTheNextAndComesBac
         ASSERT_TRUE(controller && controller->CurrentBuilding());
         EXPECT_EQ(controller->CurrentBuilding()->name(), "Cottage");
         EXPECT_TRUE(controller->CurrentBuilding()->IsComplete());
+        for (auto* body : Shown<UI::Menu::MenuBodyElements>())
+          for (const auto& row : body->Rows())
+            EXPECT_TRUE(row->IsRewardClaimed) << "each element's reward claimed";
         ASSERT_TRUE(Gameplay::BuildingFinalization::IsInstanced()) << "the finale";
         const auto* finale = Gameplay::BuildingFinalization::Instance()
                                  ->gameObject()
