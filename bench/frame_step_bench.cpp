@@ -270,6 +270,11 @@ void BM_FrameSteps(benchmark::State& state) {
       steps.push_back(std::chrono::duration<double, std::milli>(stepped - now).count());
       cpuSteps.push_back(ThreadCpuMs() - cpuBefore);
       if (steps.size() > 60 && ThreadWaits() != waitsBefore) ++waitingSteps;
+      // Said where it happens, so that the game's log lines around it (FRAME_STEP_LOG) tell why.
+      if (steps.size() > 60 && steps.back() > 4.0)
+        std::fprintf(stderr, "Slow step at %.1f s: %.2f ms, %.2f ms of the main thread's own\n",
+                     std::chrono::duration<double>(now - start).count(), steps.back(),
+                     cpuSteps.back());
       last = now;
       next = std::max(next + frame, now);
     }

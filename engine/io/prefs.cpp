@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/data_directory.h"
 #include "engine/io/file_write.h"
+#include "engine/io/ordered_writer_private.h"
 #include "engine/log/log.h"
 #include "engine/tasks/worker_pool.h"
 
@@ -69,41 +69,10 @@ bool SameValue(const V& a, const V& b) {
 
 }  // namespace
 
-// The file's one writer: one write at a time, and never back to an older text.
-class Prefs::Writer {
- public:
-  FileResult Write(uint64_t sequence, const std::filesystem::path& directory,
-                   const std::filesystem::path& file, const std::string& text) {
-    std::lock_guard lock(mutex_);
-    if (sequence <= landed_) return {};  // a newer text is already in the file
-    FileResult result = DataDirectory::Create(directory);
-    if (result.Ok()) result = WriteFileAtomic(file, text);
-    if (result.Ok()) landed_ = sequence;
-    return result;
-  }
-  void Finish(uint64_t sequence, FileResult result) {
-    std::lock_guard lock(mutex_);
-    finished_ = sequence;
-    result_ = std::move(result);
-  }
-  /// The outcome of background write `sequence` once it has ended.
-  std::optional<FileResult> Outcome(uint64_t sequence) {
-    std::lock_guard lock(mutex_);
-    if (finished_ != sequence) return std::nullopt;
-    return result_;
-  }
-
- private:
-  std::mutex mutex_;
-  uint64_t landed_ = 0;
-  uint64_t finished_ = 0;
-  FileResult result_;
-};
-
 Prefs::Prefs(std::filesystem::path directory)
     : directory_(std::move(directory)),
       file_(directory_ / kFileName),
-      writer_(std::make_shared<Writer>()) {
+      writer_(std::make_shared<OrderedWriter>()) {
   RemoveStaleTemporaryFiles(directory_, kFileName);
   Load();
 }
@@ -245,7 +214,7 @@ FileResult Prefs::Save() {
   // A background write not confirmed yet may still fail: this text supersedes it.
   if (!dirty_ && background_ == 0) return {};
   background_ = 0;
-  FileResult result = writer_->Write(++lastSequence_, directory_, file_, Text());
+  FileResult result = writer_->Write(++lastSequence_, directory_, file_, Text(), 0644);
   if (!result.Ok()) {
     Failed(result);
     return result;
@@ -285,7 +254,7 @@ void Prefs::SaveIfDue(double nowMonotonicSeconds) {
     dueAt_.reset();
     pool_->Submit(
         [writer = writer_, sequence, directory = directory_, file = file_, text = Text()] {
-          writer->Finish(sequence, writer->Write(sequence, directory, file, text));
+          writer->Finish(sequence, writer->Write(sequence, directory, file, text, 0644));
         });
     return;
   }

@@ -28,6 +28,7 @@
 
 namespace engine {
 
+class OrderedWriter;
 class WorkerPool;
 
 class Prefs {
@@ -75,7 +76,6 @@ class Prefs {
 
  private:
   using Value = std::variant<int32_t, float, std::string>;
-  class Writer;
 
   void Load();
   std::string Text() const;
@@ -93,7 +93,7 @@ class Prefs {
   std::optional<double> dueAt_;
   double retryDelay_ = kSaveDelaySeconds;
   WorkerPool* pool_ = nullptr;
-  std::shared_ptr<Writer> writer_;  // shared with the writes queued on workers
+  std::shared_ptr<OrderedWriter> writer_;  // shared with the writes queued on workers
   uint64_t lastSequence_ = 0;
   uint64_t background_ = 0;  ///< Sequence of the background write not yet collected; 0: none.
 };

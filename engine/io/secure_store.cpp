@@ -5,9 +5,10 @@
 #include <cerrno>
 #include <nlohmann/json.hpp>
 
-#include "engine/io/data_directory.h"
 #include "engine/io/file_write.h"
+#include "engine/io/ordered_writer_private.h"
 #include "engine/log/log.h"
+#include "engine/tasks/worker_pool.h"
 
 namespace engine {
 namespace {
@@ -21,10 +22,14 @@ constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 }  // namespace
 
 SecureStore::SecureStore(std::filesystem::path directory)
-    : directory_(std::move(directory)), file_(directory_ / kFileName) {
+    : directory_(std::move(directory)),
+      file_(directory_ / kFileName),
+      writer_(std::make_shared<OrderedWriter>()) {
   RemoveStaleTemporaryFiles(directory_, kFileName);
   Load();
 }
+
+SecureStore::~SecureStore() = default;
 
 void SecureStore::Load() {
   struct stat info {};
@@ -95,18 +100,63 @@ FileResult SecureStore::Delete(std::string_view key) {
   return Write(key);
 }
 
-FileResult SecureStore::Write(std::string_view key) {
+std::string SecureStore::Text() const {
   json doc = json::object();
   for (const auto& [k, v] : values_)
     doc[k] = v;
-  const std::string text = doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-  FileResult result = DataDirectory::Create(directory_);
-  if (result.Ok()) result = WriteFileAtomic(file_, text, kFileMode);
-  unwritten_ = !result.Ok();
-  if (unwritten_)
-    Log::Error("SecureStore: writing \"" + std::string(key) + "\" failed (" +
-               std::string(FileErrorKindName(result.kind)) + "): " + result.message +
-               "; kept in memory for this run");
+  return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+void SecureStore::Failed(std::string_view key, const FileResult& result) {
+  unwritten_ = true;
+  Log::Error("SecureStore: writing \"" + std::string(key) + "\" failed (" +
+             std::string(FileErrorKindName(result.kind)) + "): " + result.message +
+             "; kept in memory for this run");
+}
+
+FileResult SecureStore::Write(std::string_view key) {
+  if (pool_) {
+    if (!queuedKey_) queuedKey_ = std::string(key);
+    if (background_ == 0) Queue();
+    return {};
+  }
+  const FileResult result = writer_->Write(++lastSequence_, directory_, file_, Text(), kFileMode);
+  unwritten_ = false;
+  if (!result.Ok()) Failed(key, result);
+  return result;
+}
+
+void SecureStore::Queue() {
+  const uint64_t sequence = ++lastSequence_;
+  background_ = sequence;
+  backgroundKey_ = std::move(*queuedKey_);
+  queuedKey_.reset();
+  unwritten_ = false;
+  pool_->Submit([writer = writer_, sequence, directory = directory_, file = file_, text = Text()] {
+    writer->Finish(sequence, writer->Write(sequence, directory, file, text, kFileMode));
+  });
+}
+
+void SecureStore::Poll() {
+  if (background_ != 0) {
+    const std::optional<FileResult> outcome = writer_->Outcome(background_);
+    if (!outcome) return;
+    background_ = 0;
+    if (!outcome->Ok()) Failed(backgroundKey_, *outcome);
+  }
+  if (queuedKey_ && pool_) Queue();
+}
+
+FileResult SecureStore::Flush() {
+  // A write under way may still fail: this text supersedes it.
+  const bool owed = queuedKey_ || background_ != 0 || unwritten_;
+  if (!owed) return {};
+  const std::string key = queuedKey_ ? *queuedKey_ : backgroundKey_;
+  queuedKey_.reset();
+  background_ = 0;
+  const FileResult result = writer_->Write(++lastSequence_, directory_, file_, Text(), kFileMode);
+  unwritten_ = false;
+  if (!result.Ok()) Failed(key, result);
   return result;
 }
 

@@ -63,8 +63,18 @@ Prefs& Storage::Prefs() {
 }
 
 SecureStore& Storage::Secure() {
-  StorageService& service = ServiceOf(Running());
-  if (!service.secure) service.secure = std::make_unique<engine::SecureStore>(service.directory);
+  Engine& engine = Running();
+  StorageService& service = ServiceOf(engine);
+  if (!service.secure) {
+    service.secure = std::make_unique<engine::SecureStore>(service.directory);
+    engine::SecureStore* secure = service.secure.get();
+    // As the prefs: a refreshed session token is written by a worker, pause and quit at once.
+    secure->WriteInBackground(WorkerPool::Shared());
+    engine.AddFrameHook([secure] { secure->Poll(); });
+    engine.AddApplicationListener([secure](bool paused, bool quitting) {
+      if (paused || quitting) secure->Flush();
+    });
+  }
   return *service.secure;
 }
 

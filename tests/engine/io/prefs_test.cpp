@@ -17,6 +17,7 @@
 #include "engine/io/file_write_seam.h"
 #include "engine/tasks/worker_pool.h"
 #include "tests/support/file_text.h"
+#include "tests/support/gated_pool.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -234,25 +235,9 @@ TEST_F(PrefsTest, AFailedSaveIsLoggedStaysDirtyAndIsRetriedLater) {
   EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
-// A worker that runs nothing until the test opens the gate.
-struct GatedPool {
-  GatedPool() {
-    pool.Submit([gate = opened.get_future().share()] { gate.wait(); });
-  }
-  ~GatedPool() { Open(); }
-  void Open() {
-    if (!isOpen) opened.set_value();
-    isOpen = true;
-    pool.WaitIdle();
-  }
-  engine::WorkerPool pool{1};
-  std::promise<void> opened;
-  bool isOpen = false;
-};
-
 TEST_F(PrefsTest, BackgroundSavesLeaveTheFrameAndNeverLandAnOlderText) {
   const fs::path file = data / "prefs.json";
-  GatedPool worker;
+  testing_support::GatedPool worker;
   Prefs prefs(data);
   prefs.WriteInBackground(worker.pool);
   prefs.SetInt("a", 1);

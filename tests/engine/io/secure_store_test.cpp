@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/io/file_write_seam.h"
+#include "engine/tasks/worker_pool.h"
+#include "tests/support/gated_pool.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -117,6 +119,55 @@ TEST_F(SecureStoreTest, AFailedWriteKeepsTheValueAndTheNextChangeStoresIt) {
   // Setting the same value again is not skipped while the file lags behind memory.
   ASSERT_TRUE(store.Set("session", "new").Ok());
   EXPECT_EQ(SecureStore(data).Get("session"), "new");
+}
+
+TEST_F(SecureStoreTest, InTheBackgroundAChangeLeavesTheFrameAndTheFileOnlyMovesForward) {
+  testing_support::GatedPool worker;
+  SecureStore store(data);
+  store.WriteInBackground(worker.pool);
+  ASSERT_TRUE(store.Set("session", "one").Ok());  // handed to the worker, which is busy
+  ASSERT_TRUE(store.Set("session", "two").Ok());  // waits for the write under way
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(store.Get("session"), "two");
+
+  // Pausing writes the newest text at once; the older one, written later, must not replace it.
+  ASSERT_TRUE(store.Flush().Ok());
+  EXPECT_EQ(SecureStore(data).Get("session"), "two");
+  EXPECT_EQ(ModeOf(file), 0600u);
+  worker.Open();
+  store.Poll();
+  worker.pool.WaitIdle();
+  EXPECT_EQ(SecureStore(data).Get("session"), "two");
+
+  // A change that waits for a write under way goes out once that one is seen to have ended.
+  ASSERT_TRUE(store.Set("session", "three").Ok());
+  ASSERT_TRUE(store.Set("device", "d").Ok());
+  worker.pool.WaitIdle();
+  store.Poll();
+  worker.pool.WaitIdle();
+  const SecureStore reloaded(data);
+  EXPECT_EQ(reloaded.Get("session"), "three");
+  EXPECT_EQ(reloaded.Get("device"), "d");
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(SecureStoreTest, AFailedBackgroundWriteIsLoggedByPollAndTheSameValueIsWrittenAgain) {
+  engine::WorkerPool pool(1);
+  SecureStore store(data);
+  store.WriteInBackground(pool);
+  FileWriteSeam::FailNext(FileWriteStep::Write, ENOSPC);
+  ASSERT_TRUE(store.Set("session", "SECRET-token").Ok());
+  pool.WaitIdle();
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);  // seen at the next frame
+  store.Poll();
+  EXPECT_TRUE(log.HasPart(LogLevel::Error, "SecureStore: writing \"session\" failed (NoSpace)"));
+  EXPECT_FALSE(log.HasPart(LogLevel::Error, "SECRET"));
+
+  ASSERT_TRUE(store.Set("session", "SECRET-token").Ok());
+  pool.WaitIdle();
+  store.Poll();
+  EXPECT_EQ(SecureStore(data).Get("session"), "SECRET-token");
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
 TEST_F(SecureStoreTest, ValuesNeverReachTheLog) {

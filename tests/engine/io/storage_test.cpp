@@ -36,10 +36,14 @@ TEST_F(StorageTest, PrefsAreSavedAtOnceOnPauseAndOnQuit) {
   EXPECT_TRUE(Saved("quit"));
 }
 
-TEST_F(StorageTest, SecureStoreLivesInTheDataDirectory) {
+TEST_F(StorageTest, SecureStoreLivesInTheDataDirectoryAndIsWrittenOffTheFrameThread) {
   engine::Storage::Secure().Set("token", "s3cret");
+  engine::WorkerPool::Shared().WaitIdle();
   EXPECT_EQ(engine::SecureStore(dir_.Path()).Get("token"), "s3cret");
   EXPECT_EQ(engine::Storage::DataDirectory(), dir_.Path());
+  engine::Storage::Secure().Set("token", "newer");
+  Engine().Quit();
+  EXPECT_EQ(engine::SecureStore(dir_.Path()).Get("token"), "newer");
 }
 
 }  // namespace
