@@ -24,7 +24,6 @@
 #include "engine/io/prefs.h"
 #include "engine/io/storage.h"
 #include "engine/platform/desktop/desktop_ad_mediation_client.h"
-#include "engine/platform/desktop/desktop_sdk_clients.h"
 #include "engine/render/offscreen_renderer.h"
 #include "engine/ui/ui_screen.h"
 #include "foundation/init/init_framework.h"
@@ -59,13 +58,7 @@ class FirstSessionTest : public gameplay_test::GameOnServices {
  protected:
   FirstSessionTest() : GameOnServices(10, Clock::Test) {
     finishedScenarios_.clear();
-    // The advert and analytics stand-ins the app installs, on the same local services.
-    if (!services_) return;
-    beforeLoad_ = [this] {
-      engine::InstallDesktopSdkClients(
-          Engine(), "http://127.0.0.1:" + std::to_string(services_->WebApiPort()), "US",
-          "device-first-session");
-    };
+    UseDesktopSdkClients("device-first-session");
   }
 
   bool Started() {

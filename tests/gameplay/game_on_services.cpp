@@ -11,6 +11,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/io/prefs.h"
 #include "engine/io/storage.h"
+#include "engine/platform/desktop/desktop_sdk_clients.h"
 #include "engine/platform/desktop/local_product_store.h"
 #include "engine/web/web_service.h"
 
@@ -47,6 +48,14 @@ const std::vector<std::string>& GameOnServices::TutorialScenarios() {
       "GameGoal",     "HowToBuild",       "HowToBuildMore", "HowToEarn",
       "HowToUpgrade", "HowToUseBoosters", "HowToDecorate",  "MakingOffers"};
   return names;
+}
+
+void GameOnServices::UseDesktopSdkClients(std::string deviceId) {
+  if (!services_) return;
+  beforeLoad_ = [this, deviceId = std::move(deviceId)] {
+    engine::InstallDesktopSdkClients(
+        Engine(), "http://127.0.0.1:" + std::to_string(services_->WebApiPort()), "US", deviceId);
+  };
 }
 
 GameOnServices::~GameOnServices() {

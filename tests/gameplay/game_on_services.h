@@ -32,6 +32,10 @@ class GameOnServices : public testing_support::EngineFixture {
   /// the local services is slow under sanitizers).
   bool Pump(const std::function<bool()>& done) { return PlayUntil(done, 60.0, 20.0); }
 
+  /// Boots with the advert and analytics stand-ins the app installs, on these local services
+  /// (outside the consent law), as device `deviceId`: sets `beforeLoad_`.
+  void UseDesktopSdkClients(std::string deviceId);
+
   /// Runs on the fresh engine before the first scene loads (stand-ins a test installs).
   std::function<void()> beforeLoad_;
   /// The tutorial's scenarios, in run order.

@@ -14,7 +14,6 @@
 #include "engine/input/input.h"
 #include "engine/platform/ad_mediation_client.h"
 #include "engine/platform/desktop/desktop_ad_mediation_client.h"
-#include "engine/platform/desktop/desktop_sdk_clients.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_screen.h"
@@ -38,13 +37,8 @@ using Gameplay::BoostsController;
 class BoostWindows : public gameplay_test::GameOnServices {
  protected:
   BoostWindows() : GameOnServices(10, Clock::System) {
-    // Rewarded adverts from the local advert server, outside the consent law.
-    if (!services_) return;
-    beforeLoad_ = [this] {
-      engine::InstallDesktopSdkClients(
-          Engine(), "http://127.0.0.1:" + std::to_string(services_->WebApiPort()), "US",
-          "device-boosts");
-    };
+    // Rewarded adverts from the local advert server.
+    UseDesktopSdkClients("device-boosts");
   }
 
   /// The game scene is up on the synchronised clock.
