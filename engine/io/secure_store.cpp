@@ -29,7 +29,10 @@ SecureStore::SecureStore(std::filesystem::path directory)
   Load();
 }
 
-SecureStore::~SecureStore() = default;
+SecureStore::~SecureStore() {
+  // A change still waiting for the write under way would otherwise be lost.
+  if (queuedKey_) Flush();
+}
 
 void SecureStore::Load() {
   struct stat info {};

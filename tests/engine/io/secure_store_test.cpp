@@ -151,6 +151,19 @@ TEST_F(SecureStoreTest, InTheBackgroundAChangeLeavesTheFrameAndTheFileOnlyMovesF
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
+TEST_F(SecureStoreTest, AChangeWaitingForTheWriteUnderWayIsWrittenWhenTheStoreCloses) {
+  testing_support::GatedPool worker;
+  {
+    SecureStore store(data);
+    store.WriteInBackground(worker.pool);
+    ASSERT_TRUE(store.Set("session", "one").Ok());
+    ASSERT_TRUE(store.Set("session", "two").Ok());
+  }
+  EXPECT_EQ(SecureStore(data).Get("session"), "two");
+  worker.Open();
+  EXPECT_EQ(SecureStore(data).Get("session"), "two");
+}
+
 TEST_F(SecureStoreTest, AFailedBackgroundWriteIsLoggedByPollAndTheSameValueIsWrittenAgain) {
   engine::WorkerPool pool(1);
   SecureStore store(data);
