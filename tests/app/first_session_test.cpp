@@ -34,6 +34,7 @@
 #include "gameplay/world/gameplay_controller.h"
 #include "tests/gameplay/game_on_services.h"
 #include "tests/support/file_text.h"
+#include "tests/support/pixel_share.h"
 #include "ui/hud/collection_popup.h"
 #include "ui/hud/loading.h"
 #include "ui/hud/menu/menu_body_elements.h"
@@ -48,6 +49,8 @@
 
 namespace app_test {
 namespace {
+
+using testing_support::Share;
 
 using app::FirstSession;
 using engine::Image;
@@ -89,15 +92,6 @@ class FirstSessionTest : public gameplay_test::GameOnServices {
       engine::PngFile::Write(std::filesystem::path(dir) / ("FirstSession-" + name + ".png"), image,
                              nullptr);
     return image;
-  }
-  /// Share of the pixels of a region (fractions of the width and height, top down) that hold.
-  template <class F>
-  static double Share(const Image& image, double x0, double y0, double x1, double y1, F&& holds) {
-    int hits = 0, total = 0;
-    for (int y = static_cast<int>(y0 * image.height()); y < y1 * image.height(); ++y)
-      for (int x = static_cast<int>(x0 * image.width()); x < x1 * image.width(); ++x, ++total)
-        hits += holds(image.At(x, y)) ? 1 : 0;
-    return total > 0 ? static_cast<double>(hits) / total : 0.0;
   }
   static bool Finished(const std::string& scenario) {
     return engine::Storage::Prefs().GetInt("tutor_" + scenario) == 1;

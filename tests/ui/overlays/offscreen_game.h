@@ -16,9 +16,12 @@
 #include "foundation/init/init_framework.h"
 #include "gameplay/world/gameplay_controller.h"
 #include "tests/gameplay/game_on_services.h"
+#include "tests/support/pixel_share.h"
 #include "ui/hud/loading.h"
 
 namespace ui_overlays_test {
+
+using testing_support::Share;
 
 class OffscreenGame : public gameplay_test::GameOnServices {
  protected:
@@ -43,16 +46,6 @@ class OffscreenGame : public gameplay_test::GameOnServices {
     if (const char* dir = std::getenv("TOWER_SCREENSHOT_DIR"))
       engine::PngFile::Write(std::filesystem::path(dir) / (name + ".png"), image, nullptr);
     return image;
-  }
-  /// Share of the pixels of a region (fractions of the width and height, top down) that hold.
-  template <class F>
-  static double Share(const engine::Image& image, double x0, double y0, double x1, double y1,
-                      F&& holds) {
-    int hits = 0, total = 0;
-    for (int y = static_cast<int>(y0 * image.height()); y < y1 * image.height(); ++y)
-      for (int x = static_cast<int>(x0 * image.width()); x < x1 * image.width(); ++x, ++total)
-        hits += holds(image.At(x, y)) ? 1 : 0;
-    return total > 0 ? static_cast<double>(hits) / total : 0.0;
   }
   bool Started() {
     auto* controller = Engine().scenes().FindObjectOfType<Gameplay::GameplayController>();

@@ -13,6 +13,7 @@
 #include "engine/image/png_file.h"
 #include "engine/render/offscreen_renderer.h"
 #include "gameplay/shop/shop_controller.h"
+#include "tests/support/pixel_share.h"
 #include "tests/ui/overlays/modals/boost_windows.h"
 #include "ui/overlays/modals/boost_modal.h"
 #include "ui/overlays/modals/boost_passive_income_modal.h"
@@ -20,6 +21,8 @@
 
 namespace ui_overlays_test {
 namespace {
+
+using testing_support::Share;
 
 using engine::Image;
 using engine::Rgba8;
@@ -44,15 +47,6 @@ class BoostWindowsScreen : public BoostWindows {
     if (const char* dir = std::getenv("TOWER_SCREENSHOT_DIR"))
       engine::PngFile::Write(std::filesystem::path(dir) / (name + ".png"), image, nullptr);
     return image;
-  }
-  /// Share of the pixels of a region (fractions of the width and height, top down) that hold.
-  template <class F>
-  static double Share(const Image& image, double x0, double y0, double x1, double y1, F&& holds) {
-    int hits = 0, total = 0;
-    for (int y = static_cast<int>(y0 * image.height()); y < y1 * image.height(); ++y)
-      for (int x = static_cast<int>(x0 * image.width()); x < x1 * image.width(); ++x, ++total)
-        hits += holds(image.At(x, y)) ? 1 : 0;
-    return total > 0 ? static_cast<double>(hits) / total : 0.0;
   }
   void CloseAll() {
     while (UI::Modals::Modals::Count() > 0) {
