@@ -6,27 +6,15 @@ languages come from the localizer on each text. Run from the repository root."""
 
 import json
 import pathlib
+import sys
 
-PANEL = {"asset": "Sprites/UI/RoundedPanel"}
-CREAM = {"r": 0.98, "g": 0.95, "b": 0.88, "a": 1}
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+
+from window_parts import (  # noqa: E402  the windows' shared parts
+    PANEL, CREAM, WHITE, GREEN, GREY, rect, fill)
+
 INK = {"r": 0.27, "g": 0.22, "b": 0.18, "a": 1}
-WHITE = {"r": 1, "g": 1, "b": 1, "a": 1}
-GREEN = {"r": 0.3, "g": 0.69, "b": 0.31, "a": 1}
-GREY = {"r": 0.62, "g": 0.6, "b": 0.57, "a": 1}
 BLUE = {"r": 0.196, "g": 0.518, "b": 1, "a": 1}
-
-
-def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "Engine.UI.RectTransform",
-            "anchorMin": {"x": anchor_min[0], "y": anchor_min[1]},
-            "anchorMax": {"x": anchor_max[0], "y": anchor_max[1]},
-            "anchoredPosition": {"x": pos[0], "y": pos[1]},
-            "sizeDelta": {"x": size[0], "y": size[1]},
-            "pivot": {"x": pivot[0], "y": pivot[1]}}
-
-
-def fill():
-    return rect((0, 0), (1, 1))
 
 
 def text(name, content, size, color, transform, code=None, upper=False, bold=False, align=4,

@@ -5,39 +5,17 @@ Tutorial), the tutorial windows GameGoal and HowToDecorate (UI/Modals/Tutorial) 
 
 import json
 import pathlib
+import sys
 
-PANEL = {"asset": "Sprites/UI/RoundedPanel"}
-PILL = {"asset": "Sprites/UI/Pill"}
-RING = {"asset": "Sprites/UI/Ring"}
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+
+from window_parts import (  # noqa: E402  the windows' shared parts
+    MIDDLE, PANEL, PILL, RING, CREAM, PAPER, INK, WHITE, GREEN, DIM, rect, fill, node)
+
 HAND = {"asset": "Sprites/UI/Icons/PointingUp"}
-CREAM = {"r": 0.98, "g": 0.95, "b": 0.88, "a": 1}
-PAPER = {"r": 1, "g": 0.99, "b": 0.96, "a": 1}
-INK = {"r": 0.22, "g": 0.2, "b": 0.26, "a": 1}
-WHITE = {"r": 1, "g": 1, "b": 1, "a": 1}
-GREEN = {"r": 0.3, "g": 0.69, "b": 0.31, "a": 1}
 TRACK = {"r": 0.87, "g": 0.83, "b": 0.76, "a": 1}
-DIM = {"r": 0.08, "g": 0.1, "b": 0.16, "a": 0.72}
 SHADOW = {"r": 0, "g": 0, "b": 0, "a": 0.3}
-MIDDLE = 4
 CLIPS = "Animations/UI/Tutorial/"
-
-
-def rect(anchor_min, anchor_max, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
-    return {"type": "Engine.UI.RectTransform",
-            "anchorMin": {"x": anchor_min[0], "y": anchor_min[1]},
-            "anchorMax": {"x": anchor_max[0], "y": anchor_max[1]},
-            "anchoredPosition": {"x": pos[0], "y": pos[1]},
-            "sizeDelta": {"x": size[0], "y": size[1]},
-            "pivot": {"x": pivot[0], "y": pivot[1]}}
-
-
-def fill(inset=0):
-    return rect((0, 0), (1, 1), (0, 0), (-2 * inset, -2 * inset))
-
-
-def node(name, transform, *components, children=()):
-    return {"name": name, "components": [transform] + list(components),
-            "children": list(children)}
 
 
 def image(color, sprite=None, sliced=False, raycast=False, maskable=True):
