@@ -7,7 +7,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/io/data_directory.h"
 #include "engine/io/file_write.h"
 #include "engine/io/ordered_writer_private.h"
 #include "engine/log/log.h"
