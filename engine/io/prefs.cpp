@@ -71,7 +71,7 @@ bool SameValue(const V& a, const V& b) {
 Prefs::Prefs(std::filesystem::path directory)
     : directory_(std::move(directory)),
       file_(directory_ / kFileName),
-      writer_(std::make_shared<OrderedWriter>()) {
+      writer_(std::make_shared<OrderedWriter>(directory_, file_, 0644)) {
   RemoveStaleTemporaryFiles(directory_, kFileName);
   Load();
 }
@@ -213,7 +213,7 @@ FileResult Prefs::Save() {
   // A background write not confirmed yet may still fail: this text supersedes it.
   if (!dirty_ && background_ == 0) return {};
   background_ = 0;
-  FileResult result = writer_->Write(++lastSequence_, directory_, file_, Text(), 0644);
+  FileResult result = writer_->Write(++lastSequence_, Text());
   if (!result.Ok()) {
     Failed(result);
     return result;
@@ -251,10 +251,7 @@ void Prefs::SaveIfDue(double nowMonotonicSeconds) {
     background_ = sequence;
     dirty_ = false;
     dueAt_.reset();
-    pool_->Submit(
-        [writer = writer_, sequence, directory = directory_, file = file_, text = Text()] {
-          writer->Finish(sequence, writer->Write(sequence, directory, file, text, 0644));
-        });
+    OrderedWriter::WriteOn(*pool_, writer_, sequence, Text());
     return;
   }
   if (Save().Ok()) return;

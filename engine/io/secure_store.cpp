@@ -24,7 +24,7 @@ constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 SecureStore::SecureStore(std::filesystem::path directory)
     : directory_(std::move(directory)),
       file_(directory_ / kFileName),
-      writer_(std::make_shared<OrderedWriter>()) {
+      writer_(std::make_shared<OrderedWriter>(directory_, file_, kFileMode)) {
   RemoveStaleTemporaryFiles(directory_, kFileName);
   Load();
 }
@@ -123,7 +123,11 @@ FileResult SecureStore::Write(std::string_view key) {
     if (background_ == 0) Queue();
     return {};
   }
-  const FileResult result = writer_->Write(++lastSequence_, directory_, file_, Text(), kFileMode);
+  return WriteNow(key);
+}
+
+FileResult SecureStore::WriteNow(std::string_view key) {
+  const FileResult result = writer_->Write(++lastSequence_, Text());
   unwritten_ = false;
   if (!result.Ok()) Failed(key, result);
   return result;
@@ -135,9 +139,7 @@ void SecureStore::Queue() {
   backgroundKey_ = std::move(*queuedKey_);
   queuedKey_.reset();
   unwritten_ = false;
-  pool_->Submit([writer = writer_, sequence, directory = directory_, file = file_, text = Text()] {
-    writer->Finish(sequence, writer->Write(sequence, directory, file, text, kFileMode));
-  });
+  OrderedWriter::WriteOn(*pool_, writer_, sequence, Text());
 }
 
 void SecureStore::Poll() {
@@ -157,10 +159,7 @@ FileResult SecureStore::Flush() {
   const std::string key = queuedKey_ ? *queuedKey_ : backgroundKey_;
   queuedKey_.reset();
   background_ = 0;
-  const FileResult result = writer_->Write(++lastSequence_, directory_, file_, Text(), kFileMode);
-  unwritten_ = false;
-  if (!result.Ok()) Failed(key, result);
-  return result;
+  return WriteNow(key);
 }
 
 }  // namespace engine

@@ -58,7 +58,9 @@ class SecureStore {
  private:
   void Load();
   std::string Text() const;
+  /// Writes the change to `key`: queued in the background, else at once.
   FileResult Write(std::string_view key);
+  FileResult WriteNow(std::string_view key);
   void Queue();
   void Failed(std::string_view key, const FileResult& result);
 
