@@ -136,6 +136,9 @@ void Menu::Awake() {
   Common::InitFramework::AfterInit<Gameplay::GameplayController>(
       *this, std::function<void(Gameplay::GameplayController*)>(
                  [this](Gameplay::GameplayController* controller) { Build(controller); }));
+  // A section takes milliseconds to instantiate: made one a frame while the game loads, the
+  // frame that initialises the gameplay only finishes what is left.
+  if (!built_) StartCoroutine(PrebuildSections());
 }
 
 void Menu::Build(Gameplay::GameplayController* controller) {
@@ -147,28 +150,42 @@ void Menu::Build(Gameplay::GameplayController* controller) {
       controller->CurrentBuilding());
 }
 
-void Menu::BuildTabs() {
-  if (!built_) {
-    built_ = true;
+engine::Routine Menu::PrebuildSections() {
+  co_await engine::NextFrame{};
+  while (!built_ && AddNextSection())
+    co_await engine::NextFrame{};
+}
+
+bool Menu::AddNextSection() {
+  if (!sectionsAdded_) {
+    sectionsAdded_ = true;
     if (AddSections) AddSections(*this);
-    for (const MenuSectionInfo& section : releaseBodies) {
-      engine::Template* tabSource = tabTemplate.Get();
-      engine::Template* bodySource = section.Template.Get();
-      if (!tabSource || !bodySource) continue;
-      MenuTab* tab = engine::Instantiate<MenuTab>(
-          *tabSource, tabsContainer.Get() ? &tabsContainer->transform() : nullptr);
-      MenuBody* body = engine::Instantiate<MenuBody>(*bodySource, bodiesContainer.Get());
-      if (!tab || !body) continue;
-      body->Init(*this, section.Type(), section.AllowedResizerPresets);
-      tab->Init(section.Type(), body, true, section.Icon.Get());
-      tabs_.emplace_back(tab);
-    }
-    if (!tabs_.empty())
-      if (engine::ui::Toggle* toggle = tabs_.front()->Toggle()) toggle->SetIsOn(true);
-    // The first selection came while the tabs were still being added.
-    if (tabsRoutine_) StopCoroutine(tabsRoutine_);
-    tabsRoutine_ = StartCoroutine(AnimateTabs());
   }
+  if (nextSection_ >= releaseBodies.size()) return false;
+  const MenuSectionInfo& section = releaseBodies[nextSection_++];
+  engine::Template* tabSource = tabTemplate.Get();
+  engine::Template* bodySource = section.Template.Get();
+  if (!tabSource || !bodySource) return true;
+  MenuTab* tab = engine::Instantiate<MenuTab>(
+      *tabSource, tabsContainer.Get() ? &tabsContainer->transform() : nullptr);
+  MenuBody* body = engine::Instantiate<MenuBody>(*bodySource, bodiesContainer.Get());
+  if (!tab || !body) return true;
+  body->Init(*this, section.Type(), section.AllowedResizerPresets);
+  // Off until every tab is there: selecting shows a body and may show an advert.
+  tab->Init(section.Type(), body, false, section.Icon.Get());
+  tabs_.emplace_back(tab);
+  return true;
+}
+
+void Menu::BuildTabs() {
+  if (built_) return;
+  while (AddNextSection()) {
+  }
+  built_ = true;
+  if (!tabs_.empty())
+    if (engine::ui::Toggle* toggle = tabs_.front()->Toggle()) toggle->SetIsOn(true);
+  if (tabsRoutine_) StopCoroutine(tabsRoutine_);
+  tabsRoutine_ = StartCoroutine(AnimateTabs());
 }
 
 void Menu::OnBuildingChanged(Gameplay::Building* building) {

@@ -192,13 +192,17 @@ class Menu : public engine::Behaviour, public Common::IDependOnInit<Gameplay::Ga
   /// The body of the tab named after `type`, or null.
   MenuBody* Body(TabType type) const;
   bool IsBuilt() const { return built_; }
-  /// Creates the tabs and bodies of `releaseBodies` once and selects the first tab.
+  /// Creates what is left of the tabs and bodies of `releaseBodies`, once, and selects the first
+  /// tab.
   void BuildTabs();
 
  private:
   void Build(Gameplay::GameplayController* controller);
   void OnBuildingChanged(Gameplay::Building* building);
   engine::Routine AnimateTabs();
+  engine::Routine PrebuildSections();
+  /// Instantiates the next of `releaseBodies`' sections, its tab off; false when none is left.
+  bool AddNextSection();
 
   engine::Ref<MenuBody> activeMenuBody_;
   std::vector<engine::Ref<MenuTab>> tabs_;
@@ -206,6 +210,8 @@ class Menu : public engine::Behaviour, public Common::IDependOnInit<Gameplay::Ga
   int32_t uiBusyCausesCount_ = 0;
   engine::Coroutine tabsRoutine_;
   bool built_ = false;
+  bool sectionsAdded_ = false;  // the running game's own sections, asked for once
+  size_t nextSection_ = 0;
 };
 
 }  // namespace UI::Menu

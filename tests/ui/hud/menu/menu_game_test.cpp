@@ -11,6 +11,7 @@
 #include "data/balance/element_balance.h"
 #include "data/content/element.h"
 #include "data/progress/progress.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/shadow.h"
@@ -98,6 +99,48 @@ TEST_F(MenuInGame, HoldingTheFirstBuyButtonBuysCottageStepsThatARestartKeeps) {
   EXPECT_EQ(again->CurrentStep(), after);
   EXPECT_EQ(Data::Progress::Instance()->GetElementStep("Cottage", again->GetElement()), after);
   EXPECT_EQ(again->CurrentBuilding()->GetStep(again->GetElement()), after);
+}
+
+// A section takes milliseconds to make: the menu makes one a frame while the game loads, each
+// with its tab off (a selection shows a body and may ask for an advert), and selects the first
+// tab in the frame the gameplay starts.
+TEST_F(MenuInGame, TheSectionsAreMadeOneAFrameWhileLoadingAndTheFirstIsSelectedAsPlayStarts) {
+  // Waits for the services step frames between two looks: sections are counted against frames.
+  size_t lastCount = 0, madeBeforePlay = 0;
+  int64_t lastFrame = 0;
+  bool moreThanOneAFrame = false, selectedBeforePlay = false, bodyShownBeforePlay = false;
+  ASSERT_TRUE(GameOnServices::Boot([&] {
+    UI::Menu::Menu* menu = GetMenu();
+    Gameplay::GameplayController* controller = Controller();
+    if (!menu) return false;
+    const bool playing = controller && Common::InitFramework::IsInitialized(*controller);
+    const size_t count = menu->Tabs().size();
+    const int64_t frame = engine::Time::frameCount();
+    if (!playing) {
+      moreThanOneAFrame = moreThanOneAFrame || count - lastCount > size_t(frame - lastFrame);
+      madeBeforePlay = count;
+      selectedBeforePlay = selectedBeforePlay || menu->SelectedTab();
+      for (const auto& tab : menu->Tabs())
+        bodyShownBeforePlay = bodyShownBeforePlay || tab->Body()->gameObject().activeSelf();
+    }
+    lastCount = count;
+    lastFrame = frame;
+    return playing;
+  }));
+  UI::Menu::Menu* menu = GetMenu();
+  const auto& tabs = menu->Tabs();
+  ASSERT_EQ(tabs.size(), menu->releaseBodies.size());
+  EXPECT_FALSE(moreThanOneAFrame);
+  EXPECT_EQ(madeBeforePlay, tabs.size()) << "the loading screen stays long enough for all";
+  EXPECT_FALSE(selectedBeforePlay);
+  EXPECT_FALSE(bodyShownBeforePlay);
+  EXPECT_TRUE(menu->IsBuilt());
+  EXPECT_EQ(menu->SelectedTab(), tabs.front().Get());
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(tabs[i]->Type(), menu->releaseBodies[i].Type());
+    EXPECT_EQ(tabs[i]->Body()->gameObject().activeSelf(), i == 0);
+  }
 }
 
 // The strip slides its tabs and the selection's tray when a tab is selected: every frame of the
