@@ -44,7 +44,9 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+// Built in variants: a software rasteriser pays for every sample and test per pixel, and most
+// of the interface is untextured panels outside any scroll view.
+constexpr const char* kFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
 in vec2 vPosition;
@@ -54,15 +56,43 @@ uniform vec4 uTint;
 uniform float uAlphaClip;
 out vec4 fragColor;
 void main() {
+#ifdef CLIPPED
   if (vPosition.x < vClip.x || vPosition.y < vClip.y || vPosition.x > vClip.z ||
       vPosition.y > vClip.w)
     discard;
+#endif
+#ifdef TEXTURED
   vec4 color = texture(uTexture, vUv) * vColor * uTint;
+#else
+  vec4 color = vColor * uTint;
+#endif
+#ifdef CLIPPED
   // Masks write the stencil only where their graphic shows.
   if (color.a <= uAlphaClip) discard;
+#endif
   fragColor = color;
 }
 )";
+
+/// What a batch's pixels need: a texture to sample, a clip rect or a mask's alpha test.
+enum Variant : uint8_t { kTextured = 1, kClipped = 2, kVariants = 4 };
+
+struct UiProgram {
+  GlProgram gl;
+  int projection = -1, texture = -1, tint = -1, alphaClip = -1;
+
+  bool Build(int variant, std::string* error) {
+    std::string fragment = "#version 330 core\n";
+    if (variant & kTextured) fragment += "#define TEXTURED\n";
+    if (variant & kClipped) fragment += "#define CLIPPED\n";
+    if (!gl.Build(kVertex, fragment + kFragment, error)) return false;
+    projection = gl.Uniform("uProjection");
+    texture = gl.Uniform("uTexture");
+    tint = gl.Uniform("uTint");
+    alphaClip = gl.Uniform("uAlphaClip");
+    return true;
+  }
+};
 
 constexpr float kNoClip = 1e30f;
 
@@ -88,6 +118,7 @@ struct CachedGraphic {
   uint64_t revision = 0;
   uint64_t indexHash = 0;
   bool transparent = false;  // every vertex at alpha 0: a draw would change no pixel
+  bool clipped = false;      // inside a rect mask
   int64_t seenFrame = 0;
 };
 
@@ -109,6 +140,7 @@ struct Batch {
   bool colorWrite;
   float minX, minY, maxX, maxY;
   std::vector<const CachedGraphic*> members;
+  bool clipped = false;  // a member inside a rect mask
   uint32_t firstIndex = 0, indexCount = 0;
   uint32_t firstVertex = 0, vertexCount = 0;
 
@@ -151,8 +183,8 @@ Vector4 Intersect(const Vector4& a, const Rect& r) {
 struct UiRenderer::Impl {
   TextureCache& textures;
   PipelineCache& pipelines;
-  GlProgram program;
-  bool built = false;
+  UiProgram programs[kVariants];
+  bool built = true;
   std::unordered_map<ObjectId, CachedGraphic> graphics;
   std::unordered_map<uint64_t, Pass> passes;
   std::vector<Entry> entries;
@@ -162,9 +194,11 @@ struct UiRenderer::Impl {
   RenderStats* stats = nullptr;
 
   Impl(TextureCache& t, PipelineCache& p) : textures(t), pipelines(p) {
-    std::string error;
-    built = program.Build(kVertex, kFragment, &error);
-    if (!built) Log::Error("The UI program did not build: " + error);
+    for (int v = 0; v < kVariants && built; ++v) {
+      std::string error;
+      built = programs[v].Build(v, &error);
+      if (!built) Log::Error("The UI program did not build: " + error);
+    }
   }
 
   ~Impl() {
@@ -186,6 +220,7 @@ struct UiRenderer::Impl {
     c.world = world;
     c.tint = tint;
     c.clip = clip;
+    c.clipped = clip.x > -kNoClip || clip.y > -kNoClip || clip.z < kNoClip || clip.w < kNoClip;
     ++c.revision;
     ++stats->uiGraphicsPrepared;
     const ui::UIMesh& mesh = g.mesh();
@@ -314,6 +349,7 @@ struct UiRenderer::Impl {
             into.minY = std::min(into.minY, c.minY);
             into.maxX = std::max(into.maxX, c.maxX);
             into.maxY = std::max(into.maxY, c.maxY);
+            into.clipped = into.clipped || c.clipped;
             merged = true;
           }
         if (merged) continue;
@@ -327,7 +363,8 @@ struct UiRenderer::Impl {
                          c.minY,
                          c.maxX,
                          c.maxY,
-                         {&c}});
+                         {&c},
+                         c.clipped});
       // Nothing moves across a change of the stencil.
       if (e.op != Op::Draw) barrier = batches.size();
     }
@@ -395,7 +432,6 @@ struct UiRenderer::Impl {
   }
 
   void Submit(const Pass& pass, int width, int height) {
-    program.Use();
     const float projection[16] = {2.0f / static_cast<float>(width),
                                   0,
                                   0,
@@ -412,10 +448,7 @@ struct UiRenderer::Impl {
                                   -1,
                                   0,
                                   1};
-    glUniformMatrix4fv(program.Uniform("uProjection"), 1, GL_FALSE, projection);
-    glUniform1i(program.Uniform("uTexture"), 0);
-    const int tintLocation = program.Uniform("uTint");
-    const int alphaClipLocation = program.Uniform("uAlphaClip");
+    const UiProgram* used = nullptr;
     // Stencil and colour writes change per batch below: the state is applied whole again.
     pipelines.Begin();
     pipelines.Apply(pipelines.Get({.depthTest = false,
@@ -443,14 +476,23 @@ struct UiRenderer::Impl {
             b.op == Op::MaskPush ? GL_INCR : (b.op == Op::MaskPop ? GL_DECR : GL_KEEP);
         glStencilOp(GL_KEEP, GL_KEEP, pass_);
       }
+      // A mask tests its graphic's alpha, which the clipped variant does.
+      const int variant =
+          (b.texture ? kTextured : 0) | (b.clipped || b.op != Op::Draw ? kClipped : 0);
+      const UiProgram& program = programs[variant];
+      if (&program != used) {
+        used = &program;
+        program.gl.Use();
+        glUniformMatrix4fv(program.projection, 1, GL_FALSE, projection);
+        glUniform1i(program.texture, 0);
+      }
       const GLboolean write = b.colorWrite ? GL_TRUE : GL_FALSE;
       glColorMask(write, write, write, write);
       Color tint = Color::white;
       if (b.material && b.material->HasProperty(Material::ColorID())) tint = b.material->color();
-      glUniform4f(tintLocation, tint.r, tint.g, tint.b, tint.a);
-      glUniform1f(alphaClipLocation, b.op == Op::Draw ? -1.0f : 0.01f);
-      TextureCache::Bind(
-          b.texture ? textures.Get(b.texture) : textures.Get(TextureCache::Builtin::White), 0);
+      glUniform4f(program.tint, tint.r, tint.g, tint.b, tint.a);
+      if (variant & kClipped) glUniform1f(program.alphaClip, b.op == Op::Draw ? -1.0f : 0.01f);
+      if (variant & kTextured) TextureCache::Bind(textures.Get(b.texture), 0);
       // The range spares the driver a scan of the indices for the vertices they use.
       glDrawRangeElements(GL_TRIANGLES, b.firstVertex, b.firstVertex + b.vertexCount - 1,
                           static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,

@@ -118,6 +118,41 @@ TEST_F(UiRender, MasksClipTheirDescendants) {
   EXPECT_TRUE(Near(At(again, 25, 50), Color::red));
 }
 
+// Pixels pay only for what their draw needs (a sample, a clip test), so one draw that holds
+// graphics inside and outside a rect mask, textured or not, must still clip those inside.
+TEST_F(UiRender, ADrawSharedByClippedAndUnclippedGraphicsClipsTheOnesInside) {
+  Open(100, 100);
+  RectTransform& canvas = Canvas();
+  // Drawn first, outside any mask: the draw the clipped ones join.
+  Fill(Rect("Green", &canvas, {10, 10}, {0, 40}), Color::green);
+  auto& label = Rect("Label", &canvas, {60, 20}, {0, -38});
+  auto* free = label.gameObject().AddComponent<engine::ui::Text>();
+  free->SetText("Free");
+  free->SetColor(Color::white);
+  RectTransform& clipped = Rect("Clip", &canvas, {20, 20}, {25, 0});
+  clipped.gameObject().AddComponent<engine::ui::RectMask2D>();
+  Fill(Rect("Blue", &clipped, {40, 40}), Color::blue);
+  auto& inside = Rect("Inside", &clipped, {80, 20});
+  auto* wide = inside.gameObject().AddComponent<engine::ui::Text>();
+  wide->SetText("WWWWWWWW");
+  wide->SetColor(Color::white);
+
+  const Image image = Draw();
+  EXPECT_EQ(offscreen_->stats().uiDrawCalls, 2);  // the images, and the texts
+  EXPECT_TRUE(Near(At(image, 50, 90), Color::green));
+  EXPECT_TRUE(Near(At(image, 84, 50), Color::blue));
+  // Beyond the clip neither the blue image nor the clipped text shows.
+  for (int x : {62, 88, 95}) {
+    SCOPED_TRACE(x);
+    EXPECT_TRUE(Near(At(image, x, 50), Color::black));
+  }
+  int labelPixels = 0;
+  for (int x = 20; x < 80; ++x)
+    for (int y = 2; y < 22; ++y)
+      labelPixels += At(image, x, y).r > 128;
+  EXPECT_GT(labelPixels, 20) << "the text outside the mask shows";
+}
+
 TEST_F(UiRender, CanvasesDrawBySortingOrderOverTheCamera) {
   Open(100, 100);
   auto& cameraObject = engine::GameObject::Create("Camera");
