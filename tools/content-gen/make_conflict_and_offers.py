@@ -226,9 +226,9 @@ def shop_modal():
 # --- The game screen's offer buttons -----------------------------------------------------
 
 def offer_button(name, product, art, caption):
-    return node(name, rect((0, 1), (0, 1), (0, 0), (176, 196), (0, 1)),
-                {"type": "Engine.UI.LayoutElement", "preferredWidth": 176,
-                 "preferredHeight": 196},
+    return node(name, rect((0, 1), (0, 1), (0, 0), (156, 172), (0, 1)),
+                {"type": "Engine.UI.LayoutElement", "preferredWidth": 156,
+                 "preferredHeight": 172},
                 image({"r": 1, "g": 0.84, "b": 0.36, "a": 1}, RING, raycast=True),
                 {"type": "Engine.UI.Button", "targetGraphic": {"ref": "."}},
                 shadow(-6, 0.3),
@@ -251,11 +251,12 @@ def reminder(name, kind, interval, target):
 
 
 def offers():
-    """The offer buttons at the screen's left edge, under the header; each shows only while its
-    product is promoted. The reminders bring an offer back: the time machine after the offline
-    bonus window closes, the starter pack every hour of play."""
-    return node("Offers", rect((0, 1), (0, 1), (24, -360), (180, 430), (0, 1)),
-                {"type": "Engine.UI.VerticalLayoutGroup", "spacing": 24,
+    """The offer buttons down the screen's left edge under the header, above the game view's
+    own buttons; each shows only while its product is promoted. The reminders bring an offer
+    back: the time machine after the offline bonus window closes, the starter pack every hour
+    of play."""
+    return node("Offers", rect((0, 1), (0, 1), (24, -284), (160, 360), (0, 1)),
+                {"type": "Engine.UI.VerticalLayoutGroup", "spacing": 16,
                  "childForceExpandWidth": False, "childForceExpandHeight": False,
                  "childControlWidth": False, "childControlHeight": False},
                 children=[

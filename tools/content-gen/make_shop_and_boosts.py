@@ -363,9 +363,11 @@ def gameplay_button(name, boost, y, sprite, cooldown=False, indicator_type=None)
 
 
 def gameplay_boosts():
-    timed = node("Timed", [rect((0, 1), (0, 1), (130, -390), (200, 200))],
-                 [indicator("OfflineIncome", 5, (0, 40), "Sprites/Boosts/OfflineIncome"),
-                  indicator("RemoveAds", 4, (0, -40), "Sprites/Boosts/RemoveAds")])
+    # The running timed boosts' pills side by side in the header's free band, right of the
+    # income label: the screen's left edge holds the offers and the game view's buttons.
+    timed = node("Timed", [rect((0, 1), (0, 1), (500, -124), (396, 64), (0, 1))],
+                 [indicator("OfflineIncome", 5, (-103, 32), "Sprites/Boosts/OfflineIncome"),
+                  indicator("RemoveAds", 4, (103, 32), "Sprites/Boosts/RemoveAds")])
     return node("GameplayBoosts", [fill(), {"type": "Common.UI.RectTransformSafeAreaAdaptater"}],
                 [gameplay_button("IncomeRate", "Data/Boosts/IncomeRate", -400,
                                  "Sprites/Boosts/IncomeRate", cooldown=True, indicator_type=0),
@@ -388,12 +390,11 @@ def main():
     scene = json.loads(SCENE.read_text(encoding="utf-8"))
     ui = next(o for o in scene["objects"] if o["name"] == "UI")
     panel = gameplay_boosts()
+    # Above the game view and the header (the timed boosts' pills sit on it), under the offers,
+    # the menu and the swarm.
+    ui["children"] = [c for c in ui["children"] if c["name"] != "GameplayBoosts"]
     names = [c["name"] for c in ui["children"]]
-    if "GameplayBoosts" in names:
-        ui["children"][names.index("GameplayBoosts")] = panel
-    else:
-        # Above the game view and under the header, the menu and the swarm.
-        ui["children"].insert(names.index("Header"), panel)
+    ui["children"].insert(names.index("Header") + 1, panel)
     menu = next(c for c in ui["children"] if c["name"] == "Menu")
     sections = next(c for c in menu["components"] if c["type"] == "UI.Menu.Menu")["releaseBodies"]
     if not any(s["type"] == 2 for s in sections):

@@ -1,14 +1,20 @@
 // Screenshots of the game screen drawn offscreen: the loading screen, the header after the
 // start-up, a toast, the boosts panel and the menu's shop tab minimised, at its default size and
-// tall, the element rows' pictures. Set TOWER_SCREENSHOT_DIR to keep the pictures.
+// tall, the element rows' pictures, every button and indicator of the game screen shown at once.
+// Set TOWER_SCREENSHOT_DIR to keep the pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "data/progress/progress.h"
 #include "engine/input/input.h"
 #include "engine/math/color32.h"
+#include "engine/math/rect.h"
 #include "engine/ui/image.h"
+#include "gameplay/boosts/boosts_controller.h"
 #include "gameplay/world/building.h"
 #include "tests/support/rect_centre.h"
 #include "tests/ui/overlays/offscreen_game.h"
@@ -98,6 +104,52 @@ TEST_F(GameScreen, TheBoostsPanelAndTheShopTabMinimisedAtItsDefaultSizeAndTall) 
   const Image tall = Draw("ShopTall");
   EXPECT_LT(Share(tall, 0, 0.45, 0.6, 0.5, sky), 0.1) << "the tall panel covers the sky";
   EXPECT_GT(Share(tall, 0.65, 0.3, 0.98, 1.0, green), 0.03);
+}
+
+// Both offers promoted and both timed boosts running, as after a purchase and a long time away:
+// no button, pill or label of the screen lies over another.
+TEST_F(GameScreen, EveryButtonAndIndicatorShownAtOnceKeepsClearOfTheOthers) {
+  ASSERT_TRUE(BootAndOpen());
+  ASSERT_TRUE(offscreen_);
+  for (std::string_view offer : {"Starter", "TimeMachine"})
+    Engine().scenes().FindByPath("/UI/Offers")->FindChild(offer)->SetActive(true);
+  Gameplay::BoostsController* boosts = Gameplay::BoostsController::Instance();
+  ASSERT_NE(boosts, nullptr);
+  for (const char* name : {"OfflineIncome", "RemoveAds"}) {
+    Data::Boosts::Boost* boost = nullptr;
+    ASSERT_TRUE(boosts->TryGet(name, boost)) << name;
+    Data::Progress::Instance()->AddBoost(*static_cast<Data::Boosts::TemporalBoost*>(boost));
+  }
+  StepFrames(60);
+  const Image screen = Draw("EveryButton");
+
+  const std::vector<std::string_view> shown = {"/UI/Header/Bar/Flow",
+                                               "/UI/Header/Bar/Progress",
+                                               "/UI/Header/Bar/Settings",
+                                               "/UI/GameplayBoosts/Timed/OfflineIncome/Pill",
+                                               "/UI/GameplayBoosts/Timed/RemoveAds/Pill",
+                                               "/UI/GameplayBoosts/IncomeRate",
+                                               "/UI/GameplayBoosts/TimeMachine",
+                                               "/UI/GameplayBoosts/Roulette",
+                                               "/UI/Offers/Starter",
+                                               "/UI/Offers/TimeMachine",
+                                               "/UI/GameplayView/ObscureToggle",
+                                               "/UI/GameplayView/Decor",
+                                               "/UI/Menu"};
+  std::vector<engine::Rect> rects;
+  for (std::string_view path : shown) {
+    engine::GameObject* object = Engine().scenes().FindByPath(std::string(path));
+    ASSERT_NE(object, nullptr) << path;
+    EXPECT_TRUE(object->activeInHierarchy()) << path;
+    rects.push_back(
+        testing_support::ScreenRect(*object->GetComponent<engine::ui::RectTransform>()));
+  }
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t j = i + 1; j < rects.size(); ++j)
+      EXPECT_FALSE(rects[i].Overlaps(rects[j])) << shown[i] << " and " << shown[j];
+  // The pills' white countdowns on the header's dark band, right of the income label.
+  const auto white = [](const Rgba8& p) { return p.r > 230 && p.g > 230 && p.b > 230; };
+  EXPECT_GT(Share(screen, 0.46, 0.065, 0.83, 0.098, white), 0.01);
 }
 
 TEST_F(GameScreen, EachElementRowShowsItsMaterialsPictureInTheBuildingsColour) {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -141,19 +140,13 @@ TEST_F(DecorInGame, TheGameViewsDecorButtonOpensTheFocusedBuildingBesideTheOther
   EXPECT_EQ(engine::GameObject::Find(decor)->transform().localScale.get().x, 1.0f)
       << "shown once the tutorial is done";
   const auto bounds = [](std::string_view path) {
-    std::array<engine::Vector3, 4> corners;
-    engine::GameObject::Find(path)->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(
-        corners);
-    return corners;
-  };
-  const auto apart = [&](std::string_view other) {
-    const auto a = bounds(decor), b = bounds(other);
-    return a[2].x <= b[0].x || b[2].x <= a[0].x || a[2].y <= b[0].y || b[2].y <= a[0].y;
+    return testing_support::ScreenRect(
+        *engine::GameObject::Find(path)->GetComponent<engine::ui::RectTransform>());
   };
   for (std::string_view other : {"/UI/GameplayView/ObscureToggle", "/UI/GameplayBoosts/Timed",
                                  "/UI/GameplayBoosts/IncomeRate", "/UI/GameplayBoosts/TimeMachine",
                                  "/UI/GameplayBoosts/Roulette", "/UI/Offers", "/UI/Menu"})
-    EXPECT_TRUE(apart(other)) << other;
+    EXPECT_FALSE(bounds(decor).Overlaps(bounds(other))) << other;
 
   Complete("Cottage", 0.5f);
   DecorModal* window = Open(decor);
