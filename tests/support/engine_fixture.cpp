@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/io/storage.h"
 #include "engine/web/web_service.h"
 
 namespace testing_support {
@@ -22,6 +23,7 @@ void EngineFixture::ResetEngine(const std::filesystem::path& contentRoot) {
   engine::Engine::Options options;
   options.contentRoot = contentRoot;
   engine_ = std::make_unique<engine::Engine>(std::move(clock), options);
+  engine::Storage::SetDataDirectory(*engine_, dataDirectory_.Path());
 }
 
 engine::Scene& EngineFixture::MainScene() {

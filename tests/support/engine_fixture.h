@@ -12,6 +12,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/time/clock.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace testing_support {
 
@@ -48,6 +49,9 @@ class EngineFixture : public ::testing::Test {
   LogCapture log_;
 
  private:
+  // Each engine keeps its files here unless the test names a directory, never in the folder the
+  // tests run from; an engine rebuilt by the test finds what the last one wrote.
+  TempDir dataDirectory_;
   engine::ManualClock* clock_ = nullptr;
   std::unique_ptr<engine::Engine> engine_;
 };
