@@ -246,6 +246,12 @@ class BoostModalBase : public AnimatedModal<T>, public IBoostModal {
     if (IsActivated()) ActivateWithController();
   }
 
+  /// A way chosen but the window still open at quit: the boost is the player's, handed over
+  /// before the progress is saved (data assets hear of the quit after behaviours).
+  void OnApplicationQuit() override {
+    if (IsActivated()) ActivateWithController();
+  }
+
   void SetBoost(B* boost) { boost_ = boost; }
 
  private:

@@ -89,6 +89,15 @@ void BoostRouletteModal::StartSpin() {
   StartCoroutine(SpinRoutine());
 }
 
+void BoostRouletteModal::OnApplicationQuit() {
+  BoostModalBase::OnApplicationQuit();
+  // A quit before the wheel stops still hands the rolled prize over, as its window would.
+  Data::Boosts::Boost* prize = rolledPrize_.Get();
+  rolledPrize_ = nullptr;
+  if (prize && Gameplay::BoostsController::IsInstanced())
+    Gameplay::BoostsController::Instance()->Activate(prize, PrizeCause(ActivationCause()));
+}
+
 bool BoostRouletteModal::TryHideAnimated() {
   if (blockHide) return true;
   return BoostModalBase::TryHideAnimated();
@@ -116,6 +125,7 @@ engine::Routine BoostRouletteModal::SpinRoutine() {
   Data::Boosts::Roulette* roulette = RouletteBooster();
   int32_t won = -1;
   const Data::Boosts::Roulette::Prize prize = roulette->Roll(won);
+  rolledPrize_ = prize.Boost();
   const int32_t m = static_cast<int32_t>(Prizes().size());
   float start = WheelAngle();
   float target = start + spinBackAngle;
@@ -163,6 +173,7 @@ engine::Routine BoostRouletteModal::SpinRoutine() {
   }
   if (shaking) shaking->localScale = engine::Vector3(1.0f, 1.0f, 1.0f);
 
+  rolledPrize_ = nullptr;
   Gameplay::BoostsController::Interact(prize.Boost(), PrizeCause(ActivationCause()));
   blockHide = false;
   spinning_ = false;

@@ -82,6 +82,7 @@ class BoostRouletteModal : public BoostModalBase<BoostRouletteModal, Data::Boost
   void OnActivated() override;
   void OnPreactivated() override;
   bool TryHideAnimated() override;
+  void OnApplicationQuit() override;
 
  private:
   void StartSpin();
@@ -91,6 +92,8 @@ class BoostRouletteModal : public BoostModalBase<BoostRouletteModal, Data::Boost
 
   std::optional<std::vector<engine::Ref<RoulettePrize>>> uiPrizes_;
   bool spinning_ = false;
+  // Rolled when the spin starts, until its window takes it.
+  engine::Ref<Data::Boosts::Boost> rolledPrize_;
 };
 
 }  // namespace UI::Modals

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/content/boosts/money_hard.h"
 #include "data/content/boosts/roulette.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/resources.h"
@@ -169,6 +170,41 @@ TEST_F(RouletteWindow, AWindowOpenedWithAWayChosenSpinsAtOnce) {
   }
   EXPECT_EQ(Progress().GetBoostTokens(BoostType::Roulette), 0);
   EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(RouletteWindow, AQuitBeforeThePrizeIsClaimedStillHandsItOver) {
+  struct Case {
+    const char* what;
+    Pledge way;
+    bool spin;  // else the prize's own window, as the wheel opens it
+  };
+  // The prize is always the pack of crystals.
+  for (const Case& c : std::vector<Case>{{"a spin paid with crystals", Pledge::Hard, true},
+                                         {"a spin paid with a token", Pledge::Token, true},
+                                         {"the prize won with a token", Pledge::Free, false}}) {
+    ASSERT_TRUE(Boot());
+    if (c.way == Pledge::Token) Progress().AddBoostTokens(BoostType::Roulette, 1);
+    const double before = Progress().GetMoney(Currency::Hard);
+    const auto* pack = dynamic_cast<Data::Boosts::MoneyHard*>(Boost("HardPack"));
+    ASSERT_NE(pack, nullptr);
+    const double prize = pack->Amount();
+    if (c.spin) {
+      BoostRouletteModal* window = BoostRouletteModal::Show(*Wheel({{"HardPack", 1}}), c.way);
+      ASSERT_NE(window, nullptr);
+      RunFor(1.0);
+      ASSERT_TRUE(window->IsSpinning()) << c.what;
+    } else {
+      auto* window = Interact<UI::Modals::BoostModal>("HardPack", c.way);
+      ASSERT_NE(window, nullptr);
+      ASSERT_TRUE(Shown(window->claim.Get())) << c.what;
+    }
+    Engine().Quit();
+
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(Progress().GetMoney(Currency::Hard), before + prize) << c.what;
+    EXPECT_EQ(Progress().GetBoostTokens(BoostType::Roulette), 0) << c.what;
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0u) << c.what;
+  }
 }
 
 TEST_F(RouletteWindow, TheWheelTicksAndThePrizeShakesOnTheInterfaceSounds) {
